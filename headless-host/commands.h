@@ -1,0 +1,23 @@
+// The program's commands. Each adds its sub-command to the application and answers the
+// function that runs it once the command line has been parsed.
+#pragma once
+
+#include <functional>
+
+#include <CLI/CLI.hpp>
+
+namespace headless {
+
+/// Exit statuses of every command.
+constexpr int kExitOk = 0;
+constexpr int kExitNothing = 1;
+constexpr int kExitUsage = 2;
+
+struct Command {
+  CLI::App* app = nullptr;
+  std::function<int()> run;
+};
+
+Command AddReadCommand(CLI::App& app);
+
+}  // namespace headless

@@ -1,0 +1,202 @@
+#include "host/string.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace host {
+namespace {
+
+// Windows-1252 characters of the bytes 0x80-0x9F; the undefined five map to themselves.
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char32_t InvalidChar(unsigned char byte, String::InvalidByte invalid) {
+  if (invalid == String::InvalidByte::kReplace) return 0xFFFD;
+  if (byte >= 0x80 && byte < 0xA0) return kCp1252High[byte - 0x80];
+  return byte;
+}
+
+// Length of the valid UTF-8 sequence at `s`, or 0 when there is none.
+size_t ValidSequence(std::string_view s, char32_t* out) {
+  const auto b0 = static_cast<unsigned char>(s[0]);
+  if (b0 < 0x80) {
+    *out = b0;
+    return 1;
+  }
+  size_t len;
+  char32_t c;
+  char32_t min;
+  if ((b0 & 0xE0) == 0xC0) {
+    len = 2, c = b0 & 0x1F, min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3, c = b0 & 0x0F, min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4, c = b0 & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (s.size() < len) return 0;
+  for (size_t i = 1; i < len; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if ((b & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (b & 0x3F);
+  }
+  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  *out = c;
+  return len;
+}
+
+bool IsParseBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The ASCII run of a number at the start of `chars` (after blanks), as bytes for from_chars.
+std::string NumberPrefix(const std::u32string& chars, bool allowFraction) {
+  size_t i = 0;
+  while (i < chars.size() && IsParseBlank(chars[i])) ++i;
+  std::string out;
+  if (i < chars.size() && (chars[i] == '-' || chars[i] == '+')) {
+    if (chars[i] == '-') out += '-';
+    ++i;
+  }
+  bool digits = false;
+  while (i < chars.size() && chars[i] >= '0' && chars[i] <= '9') out += static_cast<char>(chars[i++]), digits = true;
+  if (!allowFraction) return digits ? out : std::string();
+  if (i < chars.size() && chars[i] == '.') {
+    out += '.';
+    ++i;
+    while (i < chars.size() && chars[i] >= '0' && chars[i] <= '9') out += static_cast<char>(chars[i++]), digits = true;
+  }
+  if (!digits) return std::string();
+  if (i < chars.size() && (chars[i] == 'e' || chars[i] == 'E')) {
+    std::string exponent = "e";
+    size_t j = i + 1;
+    if (j < chars.size() && (chars[j] == '-' || chars[j] == '+')) exponent += static_cast<char>(chars[j++]);
+    bool expDigits = false;
+    while (j < chars.size() && chars[j] >= '0' && chars[j] <= '9') exponent += static_cast<char>(chars[j++]), expDigits = true;
+    if (expDigits) out += exponent;
+  }
+  return out;
+}
+
+}  // namespace
+
+String String::FromUtf8(std::string_view bytes, InvalidByte invalid) {
+  std::u32string chars;
+  chars.reserve(bytes.size());
+  while (!bytes.empty()) {
+    char32_t c;
+    size_t used = ValidSequence(bytes, &c);
+    if (used == 0) {
+      c = InvalidChar(static_cast<unsigned char>(bytes[0]), invalid);
+      used = 1;
+    }
+    chars += c;
+    bytes.remove_prefix(used);
+  }
+  return String(std::move(chars));
+}
+
+std::string String::ToUtf8() const {
+  std::string out;
+  out.reserve(chars_.size());
+  for (char32_t c : chars_) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+bool String::FindFirst(const String& what, Int32* pos, Int32 start) const {
+  size_t found = std::u32string::npos;
+  if (start >= 0 && start <= GetLength()) found = chars_.find(what.chars_, static_cast<size_t>(start));
+  *pos = found == std::u32string::npos ? -1 : static_cast<Int32>(found);
+  return *pos >= 0;
+}
+
+bool String::FindLast(const String& what, Int32* pos, Int32 start) const {
+  size_t found = std::u32string::npos;
+  if (start < 0) {
+    found = chars_.rfind(what.chars_);
+  } else {
+    found = chars_.rfind(what.chars_, static_cast<size_t>(start));
+  }
+  *pos = found == std::u32string::npos ? -1 : static_cast<Int32>(found);
+  return *pos >= 0;
+}
+
+bool String::Contains(const String& what) const {
+  return chars_.find(what.chars_) != std::u32string::npos;
+}
+
+String String::SubStr(Int32 start, Int32 count) const {
+  if (start < 0 || start >= GetLength() || count <= 0) return String();
+  return String(chars_.substr(static_cast<size_t>(start), static_cast<size_t>(count)));
+}
+
+String String::ToLower() const {
+  std::u32string lower = chars_;
+  for (char32_t& c : lower) {
+    // ASCII and the Latin-1 letters; other scripts have no case that matters to the plug-in.
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c += 0x20;
+  }
+  return String(std::move(lower));
+}
+
+Int32 String::Compare(const String& other) const { return chars_.compare(other.chars_) < 0 ? -1 : chars_ == other.chars_ ? 0 : 1; }
+
+void String::Insert(Int32 pos, const String& text) {
+  pos = std::clamp(pos, 0, GetLength());
+  chars_.insert(static_cast<size_t>(pos), text.chars_);
+}
+
+void String::Delete(Int32 start, Int32 count) {
+  if (start < 0 || start >= GetLength() || count <= 0) return;
+  chars_.erase(static_cast<size_t>(start), static_cast<size_t>(count));
+}
+
+Int32 String::ParseInt32(bool* parsed) const {
+  const std::string digits = NumberPrefix(chars_, false);
+  if (parsed != nullptr) *parsed = !digits.empty();
+  if (digits.empty()) return 0;
+  long long value = 0;
+  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    return digits[0] == '-' ? std::numeric_limits<Int32>::min() : std::numeric_limits<Int32>::max();
+  }
+  return static_cast<Int32>(std::clamp<long long>(value, std::numeric_limits<Int32>::min(),
+                                                  std::numeric_limits<Int32>::max()));
+}
+
+Float String::ParseFloat() const {
+  const std::string number = NumberPrefix(chars_, true);
+  if (number.empty()) return 0.0;
+  Float value = 0.0;
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Overflow keeps its sign as an infinity; underflow reads as zero.
+    const bool tiny = number.find("e-") != std::string::npos;
+    if (tiny) return 0.0;
+    return number[0] == '-' ? -std::numeric_limits<Float>::infinity() : std::numeric_limits<Float>::infinity();
+  }
+  return value;
+}
+
+String String::FromInt(Int64 value) { return String(std::to_string(value).c_str()); }
+
+}  // namespace host

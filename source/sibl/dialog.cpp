@@ -1,0 +1,9 @@
+#include "sibl/dialog.h"
+
+namespace lumivane {
+
+SIBLDialog::SIBLDialog() : hostIsWindows(GeGetCurrentOS() == kOperatingSystemWin) {
+  SetDefaultSettings(settings);
+}
+
+}  // namespace lumivane

@@ -1,0 +1,46 @@
+// Gadget ids of the manager window (dialog resource 10001).
+#pragma once
+
+#include "host/types.h"
+
+namespace lumivane::gadget {
+
+using host::Int32;
+
+// Collections and lists.
+constexpr Int32 kTabGroup = 10003;
+constexpr Int32 kListsPage = 10004;
+constexpr Int32 kAllCollections = 10006;
+
+// Options.
+constexpr Int32 kUseGI = 10030;
+constexpr Int32 kBgSky = 10031;
+constexpr Int32 kEnvSky = 10032;
+constexpr Int32 kRefSky = 10033;
+constexpr Int32 kCreateSun = 10034;
+constexpr Int32 kCreateLights = 10035;
+constexpr Int32 kLightKind = 10036;
+constexpr Int32 kLightsOff = 10037;
+constexpr Int32 kRotateToNorth = 10038;
+constexpr Int32 kDeleteEarlier = 10039;
+constexpr Int32 kRenderer = 10040;
+constexpr Int32 kRedshiftSunValue = 10048;
+constexpr Int32 kSunFromLight = 10067;
+constexpr Int32 kUseSpheres = 10068;
+constexpr Int32 kSphereRadius = 10069;
+constexpr Int32 kLightsmithScale = 10070;
+constexpr Int32 kBgPreviewSize = 10071;
+constexpr Int32 kConfirmClear = 10072;
+constexpr Int32 kSaveAllOnClose = 10074;
+constexpr Int32 kRedshiftLightValue = 10077;
+
+// Keyword filter.
+constexpr Int32 kFilterField = 10050;
+constexpr Int32 kFilterFieldComment = 10051;
+constexpr Int32 kFilterFieldName = 10052;
+constexpr Int32 kFilterMatch = 10054;
+constexpr Int32 kFilterMatchAny = 10055;
+constexpr Int32 kFilterMatchAll = 10056;
+constexpr Int32 kRememberCollection = 10062;
+
+}  // namespace lumivane::gadget
