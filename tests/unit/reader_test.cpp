@@ -1,0 +1,371 @@
+// Reading description files into preset records.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "sibl/dialog.h"
+#include "sibl/scan.h"
+
+namespace {
+
+using namespace lumivane;
+namespace fs = std::filesystem;
+
+class Reader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("lumivane-reader-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    ASSERT_TRUE(ConstructPresetRecords(g_presets, 1));
+  }
+  void TearDown() override {
+    g_presets.Reset();
+    fs::remove_all(folder_);
+  }
+
+  // Writes `content` as the set's description file and reads it into a freshly reset record.
+  Int64 Read(const std::string& content, bool sunFromLight = true) {
+    std::ofstream(folder_ / "set.ibl", std::ios::binary) << content;
+    SIBLDialog::ResetPresetBeforeRead(0);
+    return ReadAgain(sunFromLight);
+  }
+  Int64 ReadAgain(bool sunFromLight = true) {
+    dialog_.settings.sunFromLight = sunFromLight;
+    std::fill(buffer_.begin(), buffer_.end(), '#');  // the buffer may hold anything on entry
+    return dialog_.ReadIblFile(Folder(), "set.ibl", 0, buffer_.data());
+  }
+  HostFilename Folder() const { return HostFilename::FromNative(folder_); }
+  const PresetRecord& Record() const { return g_presets[0]; }
+
+  fs::path folder_;
+  SIBLDialog dialog_;
+  std::vector<char> buffer_ = std::vector<char>(kIblReadLimit);
+};
+
+TEST_F(Reader, MainKeysWithTheirConversions) {
+  const std::string file =
+      "[Header]\n"
+      "ICOfile = \"thumb.jpg\"\nPREVIEWfile=preview.jpg\nName = \"Harbour Dawn\"\n"
+      "Author=Tester\nLocation=Pier\nComment = \"quiet, misty\"\nGEOlat=51.5\nGEOlong=-0.12\n"
+      "Link=http://example.invalid\nDate=2024:05:01\nTime=06:30:00\nHeight=1.7\nNorth=0.25\n"
+      "[Background]\nBGfile=bg.jpg\nBGmap=1\nBGu=0.5\nBGv=0.25\nBGheight=2048\n"
+      "[Enviroment]\nEVfile=env.hdr\nEVmap=2\nEVu=0.1\nEVv=0.2\nEVheight=180\nEVmulti=1.5\n"
+      "EVgamma=2.2\n"
+      "[Reflection]\nREFfile=ref.hdr\nREFmap=3\nREFu=0.3\nREFv=0.4\nREFheight=1024\n"
+      "REFmulti=0.8\nREFgamma=1.8\n"
+      "[Sun]\nSUNcolor=255,128,0\nSUNmulti=1.2\nSUNu=0.4\nSUNv=0.3\n";
+  EXPECT_EQ(Read(file), static_cast<Int64>(file.size()));
+  const PresetRecord& r = Record();
+  EXPECT_EQ(r.icofile, String("thumb.jpg"));
+  EXPECT_EQ(r.previewfile, String("preview.jpg"));
+  EXPECT_EQ(r.name, String("Harbour Dawn"));
+  EXPECT_EQ(r.author, String("Tester"));
+  EXPECT_EQ(r.location, String("Pier"));
+  EXPECT_EQ(r.comment, String("quiet, misty"));
+  EXPECT_EQ(r.geolat, String("51.5"));
+  EXPECT_EQ(r.geolong, String("-0.12"));
+  EXPECT_EQ(r.link, String("http://example.invalid"));
+  EXPECT_EQ(r.date, String("2024:05:01"));
+  EXPECT_EQ(r.time, String("06:30:00"));
+  EXPECT_EQ(r.height, 1.7);
+  EXPECT_EQ(r.north, 0.25);
+  EXPECT_EQ(r.bgfile, String("bg.jpg"));
+  EXPECT_EQ(r.bgmap, 1);
+  EXPECT_EQ(r.bgu, 0.5);
+  EXPECT_EQ(r.bgv, 0.25);
+  EXPECT_EQ(r.bgheight, 2048);
+  EXPECT_EQ(r.evfile, String("env.hdr"));
+  EXPECT_EQ(r.evmap, 2);
+  EXPECT_EQ(r.evu, 0.1);
+  EXPECT_EQ(r.evv, 0.2);
+  EXPECT_EQ(r.evheight, 180);
+  EXPECT_EQ(r.evmulti, 1.5);
+  EXPECT_EQ(r.evgamma, 2.2);
+  EXPECT_EQ(r.reffile, String("ref.hdr"));
+  EXPECT_EQ(r.refmap, 3);
+  EXPECT_EQ(r.refu, 0.3);
+  EXPECT_EQ(r.refv, 0.4);
+  EXPECT_EQ(r.refheight, 1024);
+  EXPECT_EQ(r.refmulti, 0.8);
+  EXPECT_EQ(r.refgamma, 1.8);
+  EXPECT_TRUE(r.hasSun);
+  EXPECT_EQ(r.suncolor, (Vector{1.0, 128.0 / 255.0, 0.0}));
+  EXPECT_EQ(r.sunmulti, 1.2);
+  EXPECT_EQ(r.sunu, 0.4);
+  EXPECT_EQ(r.sunv, 0.3);
+  EXPECT_EQ(r.lightCount, 0);
+  EXPECT_EQ(r.lightsmithCount, 0);
+}
+
+TEST_F(Reader, LineEndsAndSpellingsGiveTheSameRecord) {
+  using namespace std::string_literals;
+  const std::string variants[] = {
+      "name=Harbour\nauthor=A\n"s,
+      "name=Harbour\r\nauthor=A\r\n"s,
+      "name=Harbour\rauthor=A\r"s,
+      "  NAME \t=   \"Harbour\"\nAuthor= A \n"s,
+      "\tName=\"Harbour\"\n; comment=ignored\n[name=ignored]\nauthor=A\n"s,
+      "name=first\nname=Harbour\nauthor=A\nunknown=x\nno equals line\n=novalue\n"s,
+      "name=Harbour\nauthor=A\nname=cut, no line end"s,
+      "na\0me=Harbour\nauthor=A\n"s,
+  };
+  for (const std::string& file : variants) {
+    Read(file);
+    EXPECT_EQ(Record().name, String("Harbour")) << file;
+    EXPECT_EQ(Record().author, String("A")) << file;
+    EXPECT_TRUE(Record().comment.IsEmpty()) << file;
+  }
+}
+
+TEST_F(Reader, OnlyTheFirst25000BytesCount) {
+  std::string file = "name=Kept\n";
+  file += std::string(kIblReadLimit - file.size() - 12, ';') + "\n";
+  file += "author=Cut by the limit\nlocation=Behind\n";
+  ASSERT_GT(file.size(), static_cast<size_t>(kIblReadLimit));
+  EXPECT_EQ(Read(file), kIblReadLimit);
+  EXPECT_EQ(Record().name, String("Kept"));
+  EXPECT_TRUE(Record().author.IsEmpty());
+  EXPECT_TRUE(Record().location.IsEmpty());
+}
+
+TEST_F(Reader, NonAsciiTextsSurvive) {
+  Read("name=标准\ncomment=Grüner Hof\nauthor=Gr\xfcner \x80\n");
+  EXPECT_EQ(Record().name.ToUtf8(), "标准");
+  EXPECT_EQ(Record().comment.ToUtf8(), "Grüner Hof");
+  EXPECT_EQ(Record().author.ToUtf8(), "Grüner €");
+}
+
+TEST_F(Reader, LightSectionsFollowTheirNumbers) {
+  Read(
+      "[Light2]\nLIGHTname=second\nLIGHTcolor=0,255,0\nLIGHTmulti=2\nLIGHTu=0.2\nLIGHTv=0.3\n"
+      "[Light1]\nLIGHTname=first\nname=Main key in a light section\n"
+      "[light3]\nLIGHTmulti=7\n");
+  const PresetRecord& r = Record();
+  ASSERT_EQ(r.lightCount, 2);
+  EXPECT_EQ(r.lights[0].lightname, String("first"));
+  // A lower-case marker is no marker: its keys continue the section before it.
+  EXPECT_EQ(r.lights[0].lightmulti, 7.0);
+  EXPECT_EQ(r.lights[1].lightname, String("second"));
+  EXPECT_EQ(r.lights[1].lightcolor, (Vector{0, 1, 0}));
+  EXPECT_EQ(r.lights[1].lightmulti, 2.0);
+  EXPECT_EQ(r.lights[1].lightu, 0.2);
+  EXPECT_EQ(r.lights[1].lightv, 0.3);
+  EXPECT_EQ(r.name, String("Main key in a light section"));
+}
+
+TEST_F(Reader, MarkerCountsAndNumbers) {
+  struct Case {
+    const char* file;
+    Int32 lights;
+    Int32 lightsmiths;
+    std::vector<const char*> names;  // lightname of each entry
+  };
+  const Case cases[] = {
+      // A commented-out marker still counts, and its keys fill its entry.
+      {"[Light1]\nlightname=a\n;[Light2]\nlightname=b\n", 2, 0, {"a", "b"}},
+      // The same number twice: both fill entry 0, the later value wins; entry 1 stays clear.
+      {"[Light1]\nlightname=a\n[Light1]\nlightname=b\n", 2, 0, {"b", ""}},
+      // Lightsmith markers add to their own count only; their keys never reach a light.
+      {"[Light1]\nlightname=a\n[Lightsmith1]\nlightname=card\n", 1, 1, {"a"}},
+      // Keys before the first marker, behind a gap or a number out of range are passed over.
+      {"lightname=early\n[Light5]\nlightname=far\n[Light0]\nlightname=zero\n", 2, 0, {"", ""}},
+      {"[Lightx]\nlightname=x\n[Light-1]\nlightname=y\n[Light2] ; note\nlightname=z\n", 3, 0,
+       {"", "z", ""}},
+      // A marker inside a key line counts and carries no key in its pass.
+      {"comment=see [Light1]\nlightname=a\n", 1, 0, {"a"}},
+      // A section without a name gives an empty name.
+      {"[Light1]\nlightmulti=3\n", 1, 0, {""}},
+  };
+  for (const Case& c : cases) {
+    Read(c.file, false);
+    const PresetRecord& r = Record();
+    ASSERT_EQ(r.lightCount, c.lights) << c.file;
+    EXPECT_EQ(r.lightsmithCount, c.lightsmiths) << c.file;
+    for (Int32 i = 0; i < c.lights; ++i) {
+      EXPECT_EQ(r.lights[i].lightname, String(c.names[static_cast<size_t>(i)])) << c.file;
+    }
+  }
+  // The cleared entry is all zero.
+  Read("[Light1]\n[Light1]\nlightname=b\n", false);
+  const LightEntry& clear = Record().lights[1];
+  EXPECT_TRUE(clear.lightname.IsEmpty());
+  EXPECT_EQ(clear.lightcolor, (Vector{0, 0, 0}));
+  EXPECT_EQ(clear.lightmulti + clear.lightu + clear.lightv, 0.0);
+}
+
+TEST_F(Reader, LightsmithKeys) {
+  Read(
+      "[Lightsmith1]\nLSname=Window\nLSfile=card.png\nLSmaskfile=mask.png\nLSwidth=2\n"
+      "LSheight=3\nLSareawidth=4\nLSareaheight=5\nLScolor=255,255,255\nLSmulti=1.5\n"
+      "LSobjectfile=card.c4d\nLSframefile=frame.c4d\nLSframecolor=0,0,255\nLSscale=0.5\n"
+      "LSshape=Circular\n"
+      "[Lightsmith2]\nLSshape=circular\nLSname=Second\n"
+      "[Lightsmith3]\nLSshape=Square\n");
+  const PresetRecord& r = Record();
+  ASSERT_EQ(r.lightsmithCount, 3);
+  EXPECT_EQ(r.lightCount, 0);
+  const LightsmithEntry& e = r.lightsmiths[0];
+  EXPECT_EQ(e.lsname, String("Window"));
+  EXPECT_EQ(e.lsfile, String("card.png"));
+  EXPECT_EQ(e.lsmaskfile, String("mask.png"));
+  EXPECT_EQ(e.lswidth, 2.0);
+  EXPECT_EQ(e.lsheight, 3.0);
+  EXPECT_EQ(e.lsareawidth, 4.0);
+  EXPECT_EQ(e.lsareaheight, 5.0);
+  EXPECT_EQ(e.lscolor, (Vector{1, 1, 1}));
+  EXPECT_EQ(e.lsmulti, 1.5);
+  EXPECT_EQ(e.lsobjectfile, String("card.c4d"));
+  EXPECT_EQ(e.lsframefile, String("frame.c4d"));
+  EXPECT_EQ(e.lsframecolor, (Vector{0, 0, 1}));
+  EXPECT_EQ(e.lsscale, 0.5);
+  EXPECT_EQ(e.lsshape, 1);
+  EXPECT_EQ(r.lightsmiths[1].lsshape, 0);
+  EXPECT_EQ(r.lightsmiths[1].lsname, String("Second"));
+  EXPECT_EQ(r.lightsmiths[2].lsshape, 0);
+}
+
+TEST_F(Reader, SunFromALight) {
+  const std::string lights =
+      "[Light1]\nlightname=Fill\nlightcolor=255,0,0\n"
+      "[Light2]\nlightname=SUN\nlightcolor=0,0,255\nlightmulti=4\nlightu=0.6\nlightv=0.7\n"
+      "[Light3]\nlightname=sun\n[Light4]\nlightname=Sunset\n";
+  Read(lights);
+  const PresetRecord& r = Record();
+  EXPECT_TRUE(r.hasSun);
+  EXPECT_EQ(r.suncolor, (Vector{0, 0, 1}));
+  EXPECT_EQ(r.sunmulti, 4.0);
+  EXPECT_EQ(r.sunu, 0.6);
+  EXPECT_EQ(r.sunv, 0.7);
+  ASSERT_EQ(r.lightCount, 3);
+  EXPECT_EQ(r.lights[0].lightname, String("Fill"));
+  EXPECT_EQ(r.lights[1].lightname, String("sun"));  // only the first "sun" is taken
+  EXPECT_EQ(r.lights[2].lightname, String("Sunset"));
+
+  // With the option off, or a sun colour in the file, every light stays a light.
+  Read(lights, false);
+  EXPECT_FALSE(Record().hasSun);
+  EXPECT_EQ(Record().lightCount, 4);
+  Read("suncolor=\n" + lights);
+  EXPECT_TRUE(Record().hasSun);
+  EXPECT_EQ(Record().suncolor, (Vector{1, 1, 0}));
+  EXPECT_EQ(Record().lightCount, 4);
+}
+
+TEST_F(Reader, ReadingAgainReplacesTheArrays) {
+  Read("name=A\ncomment=kept\n[Light1]\nlightname=a\n[Lightsmith1]\nlsfile=c.png\n", false);
+  std::ofstream(folder_ / "set.ibl", std::ios::binary) << "name=B\n[Light1]\n[Light2]\nlightname=b\n";
+  EXPECT_GT(ReadAgain(false), 0);
+  const PresetRecord& r = Record();
+  EXPECT_EQ(r.name, String("B"));
+  EXPECT_EQ(r.comment, String("kept"));
+  ASSERT_EQ(r.lightCount, 2);
+  EXPECT_TRUE(r.lights[0].lightname.IsEmpty());
+  EXPECT_EQ(r.lights[1].lightname, String("b"));
+  EXPECT_EQ(r.lightsmithCount, 0);
+}
+
+TEST_F(Reader, FailuresLeaveTheRecordAlone) {
+  Read("name=Before\n[Light1]\nlightname=a\n", false);
+  ASSERT_EQ(Record().lightCount, 1);
+
+  // No file object: a diagnostic, nothing touched.
+  faults::Arm(faults::Fault::kBaseFileAlloc);
+  EXPECT_EQ(ReadAgain(false), 0);
+  ASSERT_EQ(ConsoleEntries().size(), 1u);
+  EXPECT_EQ(ConsoleEntries()[0].text, String("Failed to allocate BaseFile object."));
+  EXPECT_EQ(std::string(ConsoleEntries()[0].module), "sibl");
+  EXPECT_EQ(Record().lightCount, 1);
+
+  // A file that does not open: both counts 0, the host tells the user, the rest stays.
+  ClearConsole();
+  faults::Arm(faults::Fault::kFileOpen);
+  EXPECT_EQ(ReadAgain(false), 0);
+  EXPECT_EQ(Record().lightCount, 0);
+  EXPECT_EQ(Record().lightsmithCount, 0);
+  EXPECT_EQ(Record().name, String("Before"));
+  ASSERT_EQ(ConsoleEntries().size(), 1u);
+  EXPECT_EQ(ConsoleEntries()[0].kind, ConsoleEntry::Kind::kHostError);
+
+  // An empty file reads nothing.
+  EXPECT_EQ(Read(""), 0);
+  EXPECT_EQ(Record().lightCount, 0);
+}
+
+TEST_F(Reader, NoMemoryForAnArrayClaimsNoEntries) {
+  faults::Arm(faults::Fault::kMemoryBlock);
+  Read("[Lightsmith1]\nlsfile=a.png\n[Light1]\nlightname=a\n", false);
+  EXPECT_EQ(Record().lightsmithCount, 0);
+  EXPECT_EQ(Record().lightsmiths, nullptr);
+  ASSERT_EQ(Record().lightCount, 1);
+  EXPECT_EQ(Record().lights[0].lightname, String("a"));
+}
+
+// The real-world description files of the shared conformance collection.
+TEST(RealSets, ReadAsAPersonSeesThem) {
+  const fs::path root = fs::path(LUMIVANE_SOURCE_DIR) / ".." / "shared" / "conformance" / "real-sets";
+  if (!fs::exists(root)) GTEST_SKIP() << "no conformance collection beside the project";
+  struct Expected {
+    const char* folder;
+    const char* name;
+    const char* author;
+    const char* comment;
+    const char* evfile;
+    Float evmulti;
+    Vector suncolor;
+    Int32 lightCount;
+    const char* firstLight;
+  };
+  const Vector warm = {1.0, 240 / 255.0, 241 / 255.0};
+  const Vector cool = {240 / 255.0, 250 / 255.0, 1.0};
+  const Expected sets[] = {
+      {"Ditch_River", "Ditch River", "Blochi", "A lot of concrete for a tiny river.",
+       "Ditch-River_Env.hdr", 1.192982, warm, 0, ""},
+      {"Ditch_River_Example", "Ditch River ( Example )", "Blochi",
+       "A lot of concrete for a tiny river.", "Ditch-River_Env.hdr", 1.192982, warm, 0, ""},
+      {"Standard", "Standard", "Thomas Mansencal", "Testing Purpose Ibl Set.",
+       "Standard_Lighting.jpg", 1.0, cool, 1, "Standard Keylight"},
+      {"Standard_Early", "Apartment", "Blochi", "Inside Scene, works best for objects on table.",
+       "Apartment_Diffuse.hdr", 1.0, cool, 0, ""},
+      {"Standard_Units", "Standard", "Thomas Mansencal",
+       "Testing Foundations With Units Tests = Fun!", "Standard_Lighting.jpg", 1.0, cool, 1,
+       "Standard Keylight"},
+      {"Standard_Units_2", "Standard", "Thomas Mansencal",
+       "Testing Foundations with units tests = fun!", "Standard_Lighting.jpg", 1.0,
+       cool, 1, "Standard Keylight"},
+      {"标准", "标准", "Blochi", "秎穾籺 飣偓啅 鋧鋓頠 踄 岪弨", "Ditch-River_Env.hdr", 1.192982, warm, 0, ""},
+      {"标准_2", "标准", "Thomas Mansencal", "秎穾籺 飣偓啅 鋧鋓頠 踄 岪弨", "Standard_Lighting.jpg", 1.0, cool, 1,
+       "Standard Keylight"},
+  };
+  SIBLDialog dialog;
+  std::vector<char> buffer(kIblReadLimit);
+  for (const Expected& e : sets) {
+    const HostFilename folder = HostFilename::FromNative(root / fs::u8path(e.folder));
+    auto browse = BrowseFiles::Alloc();
+    const HostFilename file = FindDescriptionFile(*browse, folder);
+    ASSERT_FALSE(file.IsEmpty()) << e.folder;
+    ASSERT_TRUE(ConstructPresetRecords(g_presets, 1));
+    SIBLDialog::ResetPresetBeforeRead(0);
+    EXPECT_GT(dialog.ReadIblFile(folder, file, 0, buffer.data()), 0) << e.folder;
+    const PresetRecord& r = g_presets[0];
+    EXPECT_EQ(r.name.ToUtf8(), e.name) << e.folder;
+    EXPECT_EQ(r.author.ToUtf8(), e.author) << e.folder;
+    EXPECT_EQ(r.comment.ToUtf8(), e.comment) << e.folder;
+    EXPECT_EQ(r.evfile.ToUtf8(), e.evfile) << e.folder;
+    EXPECT_DOUBLE_EQ(r.evmulti, e.evmulti) << e.folder;
+    EXPECT_TRUE(r.hasSun) << e.folder;
+    EXPECT_DOUBLE_EQ(r.suncolor.x, e.suncolor.x) << e.folder;
+    EXPECT_DOUBLE_EQ(r.suncolor.y, e.suncolor.y) << e.folder;
+    EXPECT_DOUBLE_EQ(r.suncolor.z, e.suncolor.z) << e.folder;
+    ASSERT_EQ(r.lightCount, e.lightCount) << e.folder;
+    if (e.lightCount > 0) {
+      EXPECT_EQ(r.lights[0].lightname.ToUtf8(), e.firstLight) << e.folder;
+      EXPECT_DOUBLE_EQ(r.lights[0].lightmulti, 0.75) << e.folder;
+      EXPECT_DOUBLE_EQ(r.lights[0].lightcolor.x, 250 / 255.0) << e.folder;
+    }
+  }
+  g_presets.Reset();
+}
+
+}  // namespace
