@@ -29,7 +29,8 @@ TEST(ReadCommand, PrintsEveryFieldOfTheDemoSet) {
 TEST(ReadCommand, JsonKeysAreTheFieldNames) {
   const auto run = RunHost({"read", kDemoSet.string(), "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const json record = json::parse(run.out);
+  // Parsed keeping the order in which the program wrote the keys.
+  const auto record = nlohmann::ordered_json::parse(run.out);
   EXPECT_EQ(record["name"], "Harbour Dawn");
   EXPECT_EQ(record["iblFile"], "Harbour_Dawn.ibl");
   EXPECT_EQ(record["north"], 0.25);
