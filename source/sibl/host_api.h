@@ -1,8 +1,6 @@
 // The host interface as the plug-in sees it, and the console voice of the sibl module.
 #pragma once
 
-#include <source_location>
-
 #include "host/array.h"
 #include "host/console.h"
 #include "host/container.h"
@@ -17,9 +15,9 @@ namespace lumivane {
 using namespace host;
 
 /// A console diagnostic of the sibl module, with the line that sent it.
-inline void SiblDiagnostic(const String& text,
-                           std::source_location where = std::source_location::current()) {
-  ConsoleDiagnostic("sibl", static_cast<Int32>(where.line()), text);
+/// (__builtin_LINE as a default argument gives the caller's line with both GCC and clang.)
+inline void SiblDiagnostic(const String& text, Int32 line = __builtin_LINE()) {
+  ConsoleDiagnostic("sibl", line, text);
 }
 
 }  // namespace lumivane

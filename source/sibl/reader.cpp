@@ -6,6 +6,7 @@
 
 #include "iniread.h"
 #include "sibl/dialog.h"
+#include "sibl/overloaded.h"
 
 namespace lumivane {
 namespace {
@@ -49,11 +50,6 @@ struct KeyRule {
   std::u32string_view key;
   std::variant<String Record::*, Float Record::*, Int32 Record::*, Vector Record::*> field;
   bool shape = false;  // "Square" 0, "Circular" 1, anything else 0
-};
-
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
 };
 
 // Stores `value` into the field of the first rule whose key equals `key` lower-cased.

@@ -1,6 +1,7 @@
 #include <variant>
 
 #include "sibl/dialog.h"
+#include "sibl/overloaded.h"
 #include "sibl/gadget_ids.h"
 
 namespace lumivane {
@@ -61,11 +62,6 @@ const Binding kBindings[] = {
     {gadget::kRedshiftSunValue, Number{&ManagerSettings::redshiftSunValue, kFormatFloat, kNumberStep}},
     {gadget::kRedshiftLightValue,
      Number{&ManagerSettings::redshiftLightValue, kFormatFloat, kNumberStep}},
-};
-
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
 };
 
 }  // namespace
