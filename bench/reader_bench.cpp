@@ -26,10 +26,13 @@ std::string DescriptionFile(int i) {
   s += "Location = \"Somewhere\"\r\nComment = \"A generated set for measuring the reader\"\r\n";
   s += "GEOlat = +51.5074\r\nGEOlong = -0.1278\r\nLink = \"http://example.invalid/\"\r\n";
   s += "Date = 2024:05:01\r\nTime = 06:30:00\r\nHeight = 1.7\r\nNorth = 0.25\r\n\r\n";
-  s += "[Background]\r\nBGfile = \"bg.jpg\"\r\nBGmap = 1\r\nBGu = 0.0\r\nBGv = 0.0\r\nBGheight = 4000\r\n\r\n";
-  s += "[Enviroment]\r\nEVfile = \"env.hdr\"\r\nEVmap = 1\r\nEVu = 0.0\r\nEVv = 0.0\r\nEVheight = 180\r\n";
+  s += "[Background]\r\nBGfile = \"bg.jpg\"\r\nBGmap = 1\r\nBGu = 0.0\r\nBGv = 0.0\r\nBGheight = "
+       "4000\r\n\r\n";
+  s += "[Enviroment]\r\nEVfile = \"env.hdr\"\r\nEVmap = 1\r\nEVu = 0.0\r\nEVv = 0.0\r\nEVheight = "
+       "180\r\n";
   s += "EVmulti = 1.0\r\nEVgamma = 1.0\r\n\r\n";
-  s += "[Reflection]\r\nREFfile = \"ref.hdr\"\r\nREFmap = 1\r\nREFu = 0.0\r\nREFv = 0.0\r\nREFheight = 1000\r\n";
+  s += "[Reflection]\r\nREFfile = \"ref.hdr\"\r\nREFmap = 1\r\nREFu = 0.0\r\nREFv = "
+       "0.0\r\nREFheight = 1000\r\n";
   s += "REFmulti = 1.0\r\nREFgamma = 1.0\r\n\r\n";
   s += "[Sun]\r\nSUNcolor = 255,240,220\r\nSUNmulti = 1.2\r\nSUNu = 0.4\r\nSUNv = 0.3\r\n\r\n";
   for (int l = 1; l <= 2; ++l) {

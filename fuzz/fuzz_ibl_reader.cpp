@@ -16,7 +16,8 @@ struct Fixture {
   SIBLDialog dialog;
   std::vector<char> buffer = std::vector<char>(kIblReadLimit);
   Fixture() {
-    folder = std::filesystem::temp_directory_path() / ("lumivane-fuzz-" + std::to_string(::getpid()));
+    folder =
+        std::filesystem::temp_directory_path() / ("lumivane-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
   }
 };

@@ -6,9 +6,15 @@ namespace {
 using lumivane::PresetRecord;
 using nlohmann::ordered_json;
 
-ordered_json Colour(const host::Vector& c) { return ordered_json::array({c.x, c.y, c.z}); }
-std::string Text(const host::String& s) { return s.ToUtf8(); }
-std::string Text(const host::HostFilename& f) { return f.GetString().ToUtf8(); }
+ordered_json Colour(const host::Vector& c) {
+  return ordered_json::array({c.x, c.y, c.z});
+}
+std::string Text(const host::String& s) {
+  return s.ToUtf8();
+}
+std::string Text(const host::HostFilename& f) {
+  return f.GetString().ToUtf8();
+}
 
 // Every field in declaration order, keyed by its name; shared by both outputs.
 #define FIELD(json, obj, name) json[#name] = obj.name

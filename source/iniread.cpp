@@ -3,7 +3,9 @@
 namespace lumivane {
 namespace {
 
-bool IsWhite(char32_t c) { return c == U' ' || c == U'\n' || c == U'\t' || c == U'\r'; }
+bool IsWhite(char32_t c) {
+  return c == U' ' || c == U'\n' || c == U'\t' || c == U'\r';
+}
 
 }  // namespace
 
@@ -19,7 +21,9 @@ String IniReader::TrimRight(String text) {
   return end == text.GetLength() ? text : text.Left(end);
 }
 
-String IniReader::Trim(String text) { return TrimRight(TrimLeft(std::move(text))); }
+String IniReader::Trim(String text) {
+  return TrimRight(TrimLeft(std::move(text)));
+}
 
 String IniReader::GetKey(String line) {
   Int32 equals;

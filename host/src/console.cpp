@@ -22,7 +22,9 @@ String ConsoleEntry::Formatted() const {
   return text;
 }
 
-void ConsoleLine(const String& text) { Entries().push_back({ConsoleEntry::Kind::kPlain, text}); }
+void ConsoleLine(const String& text) {
+  Entries().push_back({ConsoleEntry::Kind::kPlain, text});
+}
 
 void ConsoleDiagnostic(const char* module, Int32 line, const String& text) {
   Entries().push_back({ConsoleEntry::Kind::kDiagnostic, text, module, line});
@@ -32,8 +34,12 @@ void ShowHostError(const String& text) {
   Entries().push_back({ConsoleEntry::Kind::kHostError, text});
 }
 
-const std::vector<ConsoleEntry>& ConsoleEntries() { return Entries(); }
+const std::vector<ConsoleEntry>& ConsoleEntries() {
+  return Entries();
+}
 
-void ClearConsole() { Entries().clear(); }
+void ClearConsole() {
+  Entries().clear();
+}
 
 }  // namespace host

@@ -27,7 +27,9 @@ void ArmAlways(Fault fault, Int32 qualifier) {
   Arm(fault, 0, std::numeric_limits<Int32>::max(), qualifier);
 }
 
-void Reset() { Armed().clear(); }
+void Reset() {
+  Armed().clear();
+}
 
 bool ShouldFail(Fault fault, Int32 qualifier) {
   auto& armed = Armed();

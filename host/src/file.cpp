@@ -13,9 +13,12 @@ std::unique_ptr<BaseFile> BaseFile::Alloc() {
   return std::unique_ptr<BaseFile>(new BaseFile());
 }
 
-BaseFile::~BaseFile() { Close(); }
+BaseFile::~BaseFile() {
+  Close();
+}
 
-bool BaseFile::Open(const HostFilename& path, FileOpen, FileDialog dialog, ByteOrder, Int32, Int32) {
+bool BaseFile::Open(const HostFilename& path, FileOpen, FileDialog dialog, ByteOrder, Int32,
+                    Int32) {
   Close();
   if (!faults::ShouldFail(faults::Fault::kFileOpen) && GeFExist(path)) {
     file_ = std::fopen(path.ToNative().c_str(), "rb");
@@ -52,9 +55,8 @@ void BrowseFiles::Init(const HostFilename& folder, Int32) {
     std::error_code dirEc;
     entries_.push_back({HostFilename::FromNative(it->path().filename()), it->is_directory(dirEc)});
   }
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-    return a.name.GetString() < b.name.GetString();
-  });
+  std::sort(entries_.begin(), entries_.end(),
+            [](const Entry& a, const Entry& b) { return a.name.GetString() < b.name.GetString(); });
 }
 
 bool BrowseFiles::GetNext() {
@@ -63,7 +65,9 @@ bool BrowseFiles::GetNext() {
   return true;
 }
 
-bool BrowseFiles::IsDir() const { return next_ > 0 && entries_[next_ - 1].isDir; }
+bool BrowseFiles::IsDir() const {
+  return next_ > 0 && entries_[next_ - 1].isDir;
+}
 
 HostFilename BrowseFiles::GetFilename() const {
   return next_ > 0 ? entries_[next_ - 1].name : HostFilename();

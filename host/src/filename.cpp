@@ -6,7 +6,8 @@ namespace host {
 
 HostFilename HostFilename::FromNative(const std::filesystem::path& path) {
   const auto utf8 = path.generic_u8string();
-  return HostFilename(String::FromUtf8(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size())));
+  return HostFilename(
+      String::FromUtf8(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size())));
 }
 
 std::filesystem::path HostFilename::ToNative() const {

@@ -50,7 +50,9 @@ size_t ValidSequence(std::string_view s, char32_t* out) {
   return len;
 }
 
-bool IsParseBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsParseBlank(char32_t c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // The ASCII run of a number at the start of `chars` (after blanks), as bytes for from_chars.
 std::string NumberPrefix(const std::u32string& chars, bool allowFraction) {
@@ -62,20 +64,24 @@ std::string NumberPrefix(const std::u32string& chars, bool allowFraction) {
     ++i;
   }
   bool digits = false;
-  while (i < chars.size() && chars[i] >= '0' && chars[i] <= '9') out += static_cast<char>(chars[i++]), digits = true;
+  while (i < chars.size() && chars[i] >= '0' && chars[i] <= '9')
+    out += static_cast<char>(chars[i++]), digits = true;
   if (!allowFraction) return digits ? out : std::string();
   if (i < chars.size() && chars[i] == '.') {
     out += '.';
     ++i;
-    while (i < chars.size() && chars[i] >= '0' && chars[i] <= '9') out += static_cast<char>(chars[i++]), digits = true;
+    while (i < chars.size() && chars[i] >= '0' && chars[i] <= '9')
+      out += static_cast<char>(chars[i++]), digits = true;
   }
   if (!digits) return std::string();
   if (i < chars.size() && (chars[i] == 'e' || chars[i] == 'E')) {
     std::string exponent = "e";
     size_t j = i + 1;
-    if (j < chars.size() && (chars[j] == '-' || chars[j] == '+')) exponent += static_cast<char>(chars[j++]);
+    if (j < chars.size() && (chars[j] == '-' || chars[j] == '+'))
+      exponent += static_cast<char>(chars[j++]);
     bool expDigits = false;
-    while (j < chars.size() && chars[j] >= '0' && chars[j] <= '9') exponent += static_cast<char>(chars[j++]), expDigits = true;
+    while (j < chars.size() && chars[j] >= '0' && chars[j] <= '9')
+      exponent += static_cast<char>(chars[j++]), expDigits = true;
     if (expDigits) out += exponent;
   }
   return out;
@@ -124,7 +130,8 @@ std::string String::ToUtf8() const {
 
 bool String::FindFirst(const String& what, Int32* pos, Int32 start) const {
   size_t found = std::u32string::npos;
-  if (start >= 0 && start <= GetLength()) found = chars_.find(what.chars_, static_cast<size_t>(start));
+  if (start >= 0 && start <= GetLength())
+    found = chars_.find(what.chars_, static_cast<size_t>(start));
   *pos = found == std::u32string::npos ? -1 : static_cast<Int32>(found);
   return *pos >= 0;
 }
@@ -158,7 +165,9 @@ String String::ToLower() const {
   return String(std::move(lower));
 }
 
-Int32 String::Compare(const String& other) const { return chars_.compare(other.chars_) < 0 ? -1 : chars_ == other.chars_ ? 0 : 1; }
+Int32 String::Compare(const String& other) const {
+  return chars_.compare(other.chars_) < 0 ? -1 : chars_ == other.chars_ ? 0 : 1;
+}
 
 void String::Insert(Int32 pos, const String& text) {
   pos = std::clamp(pos, 0, GetLength());
@@ -192,11 +201,14 @@ Float String::ParseFloat() const {
     // Overflow keeps its sign as an infinity; underflow reads as zero.
     const bool tiny = number.find("e-") != std::string::npos;
     if (tiny) return 0.0;
-    return number[0] == '-' ? -std::numeric_limits<Float>::infinity() : std::numeric_limits<Float>::infinity();
+    return number[0] == '-' ? -std::numeric_limits<Float>::infinity()
+                            : std::numeric_limits<Float>::infinity();
   }
   return value;
 }
 
-String String::FromInt(Int64 value) { return String(std::to_string(value).c_str()); }
+String String::FromInt(Int64 value) {
+  return String(std::to_string(value).c_str());
+}
 
 }  // namespace host

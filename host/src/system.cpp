@@ -12,10 +12,18 @@ HostFilename& PluginFolder() {
 
 }  // namespace
 
-Int32 GeGetCurrentOS() { return g_reportedOS; }
-void SetReportedOS(Int32 os) { g_reportedOS = os; }
+Int32 GeGetCurrentOS() {
+  return g_reportedOS;
+}
+void SetReportedOS(Int32 os) {
+  g_reportedOS = os;
+}
 
-HostFilename GetPluginFolder() { return PluginFolder(); }
-void SetPluginFolder(const HostFilename& folder) { PluginFolder() = folder; }
+HostFilename GetPluginFolder() {
+  return PluginFolder();
+}
+void SetPluginFolder(const HostFilename& folder) {
+  PluginFolder() = folder;
+}
 
 }  // namespace host

@@ -23,16 +23,22 @@ std::unique_ptr<Entry[]> CopyEntries(const Entry* from, Int32 count) {
 
 }  // namespace
 
-PresetRecord::PresetRecord(const PresetRecord& other) { CopyPresetRecord(other, *this); }
+PresetRecord::PresetRecord(const PresetRecord& other) {
+  CopyPresetRecord(other, *this);
+}
 
 PresetRecord& PresetRecord::operator=(const PresetRecord& other) {
   if (this != &other) CopyPresetRecord(other, *this);
   return *this;
 }
 
-void PresetRecord::FreeLights() { lights.reset(); }
+void PresetRecord::FreeLights() {
+  lights.reset();
+}
 
-void PresetRecord::FreeLightsmiths() { lightsmiths.reset(); }
+void PresetRecord::FreeLightsmiths() {
+  lightsmiths.reset();
+}
 
 bool CopyPresetRecord(const PresetRecord& from, PresetRecord& to) {
   to.folder = from.folder;

@@ -1,8 +1,8 @@
 #include <variant>
 
 #include "sibl/dialog.h"
-#include "sibl/overloaded.h"
 #include "sibl/gadget_ids.h"
+#include "sibl/overloaded.h"
 
 namespace lumivane {
 namespace {
@@ -48,25 +48,30 @@ const Binding kBindings[] = {
     {gadget::kDeleteEarlier, CheckBox{&ManagerSettings::deleteEarlier}},
     {gadget::kLightsOff, CheckBox{&ManagerSettings::lightsOff}},
     {gadget::kUseSpheres, CheckBox{&ManagerSettings::useSpheres}},
-    {gadget::kSphereRadius, Number{&ManagerSettings::sphereRadius, kFormatMeter, kSphereRadiusStep}},
+    {gadget::kSphereRadius,
+     Number{&ManagerSettings::sphereRadius, kFormatMeter, kSphereRadiusStep}},
     {gadget::kBgPreviewSize, ComboBox{&ManagerSettings::bgPreviewSize}},
     {gadget::kSaveAllOnClose, CheckBox{&ManagerSettings::saveAllOnClose}},
     {gadget::kAllCollections, CheckBox{&ManagerSettings::allCollections}},
     {gadget::kFilterField, RadioGroup{&ManagerSettings::filterByName, gadget::kFilterFieldComment,
                                       gadget::kFilterFieldName}},
-    {gadget::kFilterMatch, RadioGroup{&ManagerSettings::matchAll, gadget::kFilterMatchAny,
-                                      gadget::kFilterMatchAll}},
+    {gadget::kFilterMatch,
+     RadioGroup{&ManagerSettings::matchAll, gadget::kFilterMatchAny, gadget::kFilterMatchAll}},
     {gadget::kConfirmClear, CheckBox{&ManagerSettings::confirmClear}},
     {gadget::kRememberCollection, CheckBox{&ManagerSettings::rememberCollection}},
-    {gadget::kLightsmithScale, Number{&ManagerSettings::lightsmithScale, kFormatFloat, kNumberStep}},
-    {gadget::kRedshiftSunValue, Number{&ManagerSettings::redshiftSunValue, kFormatFloat, kNumberStep}},
+    {gadget::kLightsmithScale,
+     Number{&ManagerSettings::lightsmithScale, kFormatFloat, kNumberStep}},
+    {gadget::kRedshiftSunValue,
+     Number{&ManagerSettings::redshiftSunValue, kFormatFloat, kNumberStep}},
     {gadget::kRedshiftLightValue,
      Number{&ManagerSettings::redshiftLightValue, kFormatFloat, kNumberStep}},
 };
 
 }  // namespace
 
-void SetDefaultSettings(ManagerSettings& settings) { settings = ManagerSettings(); }
+void SetDefaultSettings(ManagerSettings& settings) {
+  settings = ManagerSettings();
+}
 
 void SIBLDialog::ReadSettingsFromGadgets() {
   for (const Binding& binding : kBindings) {

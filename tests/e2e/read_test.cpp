@@ -40,27 +40,31 @@ TEST(ReadCommand, JsonKeysAreTheFieldNames) {
   EXPECT_EQ(record["lights"][0]["lightname"], "Harbour lamp");
   EXPECT_EQ(record["lights"][0]["lightmulti"], 0.4);
   EXPECT_EQ(record["lightsmiths"], json::array());
-  const char* keys[] = {"folder", "iblFile", "icofile", "previewfile", "name", "author",
-                        "location", "comment", "geolat", "geolong", "link", "date", "time",
-                        "height", "north", "bgfile", "bgmap", "bgu", "bgv", "bgheight", "evfile",
-                        "evmap", "evu", "evv", "evheight", "evmulti", "evgamma", "reffile",
-                        "refmap", "refu", "refv", "refheight", "refmulti", "refgamma", "hasSun",
-                        "suncolor", "sunmulti", "sunu", "sunv", "lightCount", "lights",
-                        "lightsmithCount", "lightsmiths"};
+  const char* keys[] = {
+      "folder",     "iblFile",   "icofile",  "previewfile", "name",   "author",
+      "location",   "comment",   "geolat",   "geolong",     "link",   "date",
+      "time",       "height",    "north",    "bgfile",      "bgmap",  "bgu",
+      "bgv",        "bgheight",  "evfile",   "evmap",       "evu",    "evv",
+      "evheight",   "evmulti",   "evgamma",  "reffile",     "refmap", "refu",
+      "refv",       "refheight", "refmulti", "refgamma",    "hasSun", "suncolor",
+      "sunmulti",   "sunu",      "sunv",     "lightCount",  "lights", "lightsmithCount",
+      "lightsmiths"};
   std::vector<std::string> order;
   for (const auto& item : record.items()) order.push_back(item.key());
   EXPECT_EQ(order, std::vector<std::string>(std::begin(keys), std::end(keys)));
 }
 
 TEST(ReadCommand, SunFromLightSwitch) {
-  const fs::path folder = fs::temp_directory_path() / ("lumivane-e2e-read-" + std::to_string(::getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("lumivane-e2e-read-" + std::to_string(::getpid()));
   fs::create_directories(folder);
   std::ofstream(folder / "a.ibl") << "name=Sunny\n[Light1]\nlightname=Sun\nlightmulti=3\n";
   const json on = json::parse(RunHost({"read", folder.string(), "--json"}).out);
   EXPECT_EQ(on["hasSun"], true);
   EXPECT_EQ(on["sunmulti"], 3.0);
   EXPECT_EQ(on["lightCount"], 0);
-  const json off = json::parse(RunHost({"read", folder.string(), "--json", "--sun-from-light", "off"}).out);
+  const json off =
+      json::parse(RunHost({"read", folder.string(), "--json", "--sun-from-light", "off"}).out);
   EXPECT_EQ(off["hasSun"], false);
   EXPECT_EQ(off["lightCount"], 1);
   fs::remove_all(folder);
@@ -79,7 +83,8 @@ TEST(ReadCommand, RealSetsReadAsJson) {
 }
 
 TEST(ReadCommand, NothingReadAndWrongArguments) {
-  const fs::path folder = fs::temp_directory_path() / ("lumivane-e2e-bad-" + std::to_string(::getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("lumivane-e2e-bad-" + std::to_string(::getpid()));
   fs::create_directories(folder / "sub");
   auto run = RunHost({"read", folder.string()});
   EXPECT_EQ(run.status, 1);

@@ -72,10 +72,17 @@ TEST(String, DecimalParses) {
     Float number;
   };
   const Case cases[] = {
-      {"42", 42, 42.0},        {"  -7", -7, -7.0},          {"+3.5", 3, 3.5},
-      {"1] ; note", 1, 1.0},   {"", 0, 0.0},                {"abc", 0, 0.0},
-      {"0,5", 0, 0.0},         {"1e3", 1, 1000.0},          {"2.5e", 2, 2.5},
-      {".5", 0, 0.5},          {"99999999999", 2147483647, 99999999999.0},
+      {"42", 42, 42.0},
+      {"  -7", -7, -7.0},
+      {"+3.5", 3, 3.5},
+      {"1] ; note", 1, 1.0},
+      {"", 0, 0.0},
+      {"abc", 0, 0.0},
+      {"0,5", 0, 0.0},
+      {"1e3", 1, 1000.0},
+      {"2.5e", 2, 2.5},
+      {".5", 0, 0.5},
+      {"99999999999", 2147483647, 99999999999.0},
       {"-", 0, 0.0},
   };
   for (const Case& c : cases) {
@@ -164,7 +171,8 @@ TEST_F(HostFiles, ListingComesInNameOrder) {
   ASSERT_TRUE(browse);
   browse->Init(Root(), 0);
   std::vector<std::pair<std::string, bool>> seen;
-  while (browse->GetNext()) seen.emplace_back(browse->GetFilename().GetString().ToUtf8(), browse->IsDir());
+  while (browse->GetNext())
+    seen.emplace_back(browse->GetFilename().GetString().ToUtf8(), browse->IsDir());
   const std::vector<std::pair<std::string, bool>> expected = {
       {"a.ibl", false}, {"b_folder", true}, {"c.txt", false}};
   EXPECT_EQ(seen, expected);
@@ -187,7 +195,7 @@ TEST(HostContainer, TypedValuesWithFallbacks) {
   EXPECT_EQ(c.GetString(4), String("text"));
   EXPECT_EQ(c.GetFilename(5).GetString(), String("/a/b"));
   EXPECT_EQ(c.GetVector(6), (Vector{1, 2, 3}));
-  EXPECT_EQ(c.GetInt32(4, -1), -1);  // wrong type
+  EXPECT_EQ(c.GetInt32(4, -1), -1);   // wrong type
   EXPECT_EQ(c.GetInt32(99, -2), -2);  // missing
   HostContainer other;
   other.SetInt32(2, 8);

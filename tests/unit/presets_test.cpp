@@ -45,8 +45,8 @@ TEST(PresetRecord, ConstructionDefaults) {
   for (Float zero : {r.north, r.bgu, r.bgv, r.evu, r.evv, r.refu, r.refv, r.sunu, r.sunv}) {
     EXPECT_EQ(zero, 0.0);
   }
-  for (Int32 zero : {r.bgmap, r.bgheight, r.evmap, r.evheight, r.refmap, r.refheight,
-                     r.lightCount, r.lightsmithCount}) {
+  for (Int32 zero : {r.bgmap, r.bgheight, r.evmap, r.evheight, r.refmap, r.refheight, r.lightCount,
+                     r.lightsmithCount}) {
     EXPECT_EQ(zero, 0);
   }
   EXPECT_TRUE(r.folder.IsEmpty());
@@ -107,8 +107,8 @@ TEST(PresetRecord, ResetBeforeReadTouchesOnlyItsFields) {
   EXPECT_FALSE(r.hasSun);
   EXPECT_EQ(r.suncolor, (Vector{1, 1, 1}));
   EXPECT_EQ(r.sunmulti, 1.0);
-  for (const String* cleared : {&r.bgfile, &r.evfile, &r.reffile, &r.date, &r.time, &r.geolat,
-                                &r.geolong}) {
+  for (const String* cleared :
+       {&r.bgfile, &r.evfile, &r.reffile, &r.date, &r.time, &r.geolat, &r.geolong}) {
     EXPECT_TRUE(cleared->IsEmpty());
   }
   EXPECT_EQ(r.name, String("Harbour"));

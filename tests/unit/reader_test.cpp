@@ -171,7 +171,9 @@ TEST_F(Reader, MarkerCountsAndNumbers) {
       {"[Light1]\nlightname=a\n[Lightsmith1]\nlightname=card\n", 1, 1, {"a"}},
       // Keys before the first marker, behind a gap or a number out of range are passed over.
       {"lightname=early\n[Light5]\nlightname=far\n[Light0]\nlightname=zero\n", 2, 0, {"", ""}},
-      {"[Lightx]\nlightname=x\n[Light-1]\nlightname=y\n[Light2] ; note\nlightname=z\n", 3, 0,
+      {"[Lightx]\nlightname=x\n[Light-1]\nlightname=y\n[Light2] ; note\nlightname=z\n",
+       3,
+       0,
        {"", "z", ""}},
       // A marker inside a key line counts and carries no key in its pass.
       {"comment=see [Light1]\nlightname=a\n", 1, 0, {"a"}},
@@ -255,7 +257,8 @@ TEST_F(Reader, SunFromALight) {
 
 TEST_F(Reader, ReadingAgainReplacesTheArrays) {
   Read("name=A\ncomment=kept\n[Light1]\nlightname=a\n[Lightsmith1]\nlsfile=c.png\n", false);
-  std::ofstream(folder_ / "set.ibl", std::ios::binary) << "name=B\n[Light1]\n[Light2]\nlightname=b\n";
+  std::ofstream(folder_ / "set.ibl", std::ios::binary)
+      << "name=B\n[Light1]\n[Light2]\nlightname=b\n";
   EXPECT_GT(ReadAgain(false), 0);
   const PresetRecord& r = Record();
   EXPECT_EQ(r.name, String("B"));
@@ -304,7 +307,8 @@ TEST_F(Reader, NoMemoryForAnArrayClaimsNoEntries) {
 
 // The real-world description files of the shared conformance collection.
 TEST(RealSets, ReadAsAPersonSeesThem) {
-  const fs::path root = fs::path(LUMIVANE_SOURCE_DIR) / ".." / "shared" / "conformance" / "real-sets";
+  const fs::path root =
+      fs::path(LUMIVANE_SOURCE_DIR) / ".." / "shared" / "conformance" / "real-sets";
   if (!fs::exists(root)) GTEST_SKIP() << "no conformance collection beside the project";
   struct Expected {
     const char* folder;
@@ -332,11 +336,12 @@ TEST(RealSets, ReadAsAPersonSeesThem) {
        "Testing Foundations With Units Tests = Fun!", "Standard_Lighting.jpg", 1.0, cool, 1,
        "Standard Keylight"},
       {"Standard_Units_2", "Standard", "Thomas Mansencal",
-       "Testing Foundations with units tests = fun!", "Standard_Lighting.jpg", 1.0,
-       cool, 1, "Standard Keylight"},
-      {"标准", "标准", "Blochi", "秎穾籺 飣偓啅 鋧鋓頠 踄 岪弨", "Ditch-River_Env.hdr", 1.192982, warm, 0, ""},
-      {"标准_2", "标准", "Thomas Mansencal", "秎穾籺 飣偓啅 鋧鋓頠 踄 岪弨", "Standard_Lighting.jpg", 1.0, cool, 1,
+       "Testing Foundations with units tests = fun!", "Standard_Lighting.jpg", 1.0, cool, 1,
        "Standard Keylight"},
+      {"标准", "标准", "Blochi", "秎穾籺 飣偓啅 鋧鋓頠 踄 岪弨", "Ditch-River_Env.hdr", 1.192982,
+       warm, 0, ""},
+      {"标准_2", "标准", "Thomas Mansencal", "秎穾籺 飣偓啅 鋧鋓頠 踄 岪弨",
+       "Standard_Lighting.jpg", 1.0, cool, 1, "Standard Keylight"},
   };
   SIBLDialog dialog;
   std::vector<char> buffer(kIblReadLimit);

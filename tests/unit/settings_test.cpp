@@ -9,11 +9,11 @@ namespace {
 using namespace lumivane;
 namespace g = lumivane::gadget;
 
-const Int32 kCheckBoxes[] = {g::kBgSky,         g::kEnvSky,          g::kRefSky,
-                             g::kCreateSun,     g::kSunFromLight,    g::kCreateLights,
-                             g::kRotateToNorth, g::kUseGI,           g::kDeleteEarlier,
-                             g::kLightsOff,     g::kUseSpheres,      g::kSaveAllOnClose,
-                             g::kAllCollections, g::kConfirmClear,   g::kRememberCollection};
+const Int32 kCheckBoxes[] = {g::kBgSky,          g::kEnvSky,       g::kRefSky,
+                             g::kCreateSun,      g::kSunFromLight, g::kCreateLights,
+                             g::kRotateToNorth,  g::kUseGI,        g::kDeleteEarlier,
+                             g::kLightsOff,      g::kUseSpheres,   g::kSaveAllOnClose,
+                             g::kAllCollections, g::kConfirmClear, g::kRememberCollection};
 const Int32 kNumbers[] = {g::kSphereRadius, g::kLightsmithScale, g::kRedshiftSunValue,
                           g::kRedshiftLightValue};
 

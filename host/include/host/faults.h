@@ -7,18 +7,18 @@
 namespace host::faults {
 
 enum class Fault {
-  kBaseFileAlloc,  // no BaseFile object
-  kFileOpen,       // a file does not open
-  kMemoryBlock,    // no memory block
-  kArrayGrow,      // a BaseArray cannot grow
-  kBrowseAlloc,    // no folder browse object
-  kElementAlloc,   // no scene element of a given type id (the qualifier)
-  kSceneLoad,      // a scene file does not load
-  kSelectionAlloc, // no list-view selection set
-  kBitmapAlloc,    // no bitmap
-  kPrefsStore,     // the preference storage refuses to store
-  kNodeGraph,      // a node-graph operation fails (the qualifier names which)
-  kParameterWrite, // a parameter write does not take (the qualifier is the parameter id)
+  kBaseFileAlloc,   // no BaseFile object
+  kFileOpen,        // a file does not open
+  kMemoryBlock,     // no memory block
+  kArrayGrow,       // a BaseArray cannot grow
+  kBrowseAlloc,     // no folder browse object
+  kElementAlloc,    // no scene element of a given type id (the qualifier)
+  kSceneLoad,       // a scene file does not load
+  kSelectionAlloc,  // no list-view selection set
+  kBitmapAlloc,     // no bitmap
+  kPrefsStore,      // the preference storage refuses to store
+  kNodeGraph,       // a node-graph operation fails (the qualifier names which)
+  kParameterWrite,  // a parameter write does not take (the qualifier is the parameter id)
 };
 
 /// From now on, calls of `fault` (with `qualifier`, where the service passes one) pass `skip`

@@ -22,8 +22,8 @@ class BaseFile {
   BaseFile& operator=(const BaseFile&) = delete;
 
   /// Opens `path`. With FileDialog::kAny the host tells the user itself when that fails.
-  bool Open(const HostFilename& path, FileOpen mode, FileDialog dialog, ByteOrder order,
-            Int32 type, Int32 creator);
+  bool Open(const HostFilename& path, FileOpen mode, FileDialog dialog, ByteOrder order, Int32 type,
+            Int32 creator);
   /// Reads at most `count` bytes into `buffer`. With `justTry` a shorter file is no error;
   /// without it, fewer bytes than asked make the answer 0. Answers the bytes read.
   Int64 ReadBytes(void* buffer, Int64 count, bool justTry);

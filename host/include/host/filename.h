@@ -10,8 +10,8 @@ namespace host {
 class HostFilename {
  public:
   HostFilename() = default;
-  HostFilename(String path) : path_(std::move(path)) {}   // NOLINT: a path is its text
-  HostFilename(const char* utf8) : path_(utf8) {}         // NOLINT
+  HostFilename(String path) : path_(std::move(path)) {}  // NOLINT: a path is its text
+  HostFilename(const char* utf8) : path_(utf8) {}        // NOLINT
   static HostFilename FromNative(const std::filesystem::path& path);
 
   bool IsEmpty() const { return path_.IsEmpty(); }

@@ -19,10 +19,11 @@ struct Vector {
 
 /// A four-character code such as 'fmet', built without multi-character literals.
 constexpr Int32 FourCC(const char (&code)[5]) {
-  return static_cast<Int32>((static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
-                            (static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 16) |
-                            (static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 8) |
-                            static_cast<std::uint32_t>(static_cast<unsigned char>(code[3])));
+  return static_cast<Int32>(
+      (static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
+      (static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 16) |
+      (static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 8) |
+      static_cast<std::uint32_t>(static_cast<unsigned char>(code[3])));
 }
 
 }  // namespace host
