@@ -42,6 +42,7 @@ String IniReader::StripQuotes(String text) {
   Int32 end = text.GetLength();
   while (start < end && text[start] == U'"') ++start;
   while (end > start && text[end - 1] == U'"') --end;
+  if (start == 0 && end == text.GetLength()) return text;
   return text.SubStr(start, end - start);
 }
 

@@ -22,15 +22,18 @@ const String kLightsmithMarker = "[Lightsmith";
 // outside a valid sequence as its Windows-1252 character; NUL bytes are dropped.
 template <typename Process>
 void ForEachLine(const char* buffer, Int64 count, Process&& process) {
-  std::string bytes;
+  std::string withoutNul;
+  Int64 start = 0;
   for (Int64 i = 0; i < count; ++i) {
-    const char byte = buffer[i];
-    if (byte == '\n' || byte == '\r') {
-      process(String::FromUtf8(bytes, String::InvalidByte::kWindows1252));
-      bytes.clear();
-    } else if (byte != '\0') {
-      bytes += byte;
+    if (buffer[i] != '\n' && buffer[i] != '\r') continue;
+    std::string_view bytes(buffer + start, static_cast<size_t>(i - start));
+    if (bytes.find('\0') != std::string_view::npos) {
+      withoutNul.assign(bytes);
+      std::erase(withoutNul, '\0');
+      bytes = withoutNul;
     }
+    process(String::FromUtf8(bytes, String::InvalidByte::kWindows1252));
+    start = i + 1;
   }
 }
 
@@ -138,8 +141,8 @@ void ParseSections(const String& marker, Int32& count, std::unique_ptr<Entry[]>&
     return;
   }
   Int32 entry = -1;  // none
-  ForEachLine(buffer, bytes, [&](const String& raw) {
-    const String line = IniReader::TrimLeft(raw);
+  ForEachLine(buffer, bytes, [&](String raw) {
+    const String line = IniReader::TrimLeft(std::move(raw));
     Int32 at;
     if (line.FindFirst(marker, &at, 0)) {
       String number = line.From(at + marker.GetLength());
@@ -178,8 +181,8 @@ Int64 SIBLDialog::ReadIblFile(const HostFilename& folder, const HostFilename& fi
 
   Int32 lightsmiths = 0;
   Int32 lights = 0;
-  ForEachLine(buffer, count, [&](const String& raw) {
-    const String line = IniReader::TrimLeft(raw);
+  ForEachLine(buffer, count, [&](String raw) {
+    const String line = IniReader::TrimLeft(std::move(raw));
     if (line.Contains(kLightsmithMarker)) {
       ++lightsmiths;
     } else if (line.Contains(kLightMarker)) {
