@@ -19,5 +19,8 @@ struct Command {
 };
 
 Command AddReadCommand(CLI::App& app);
+Command AddScanCommand(CLI::App& app);
+Command AddApplyCommand(CLI::App& app);
+Command AddClearCommand(CLI::App& app);
 
 }  // namespace headless

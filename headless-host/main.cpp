@@ -10,6 +10,9 @@ int main(int argc, char** argv) {
   app.require_subcommand(1, 1);
   const std::vector<headless::Command> commands = {
       headless::AddReadCommand(app),
+      headless::AddScanCommand(app),
+      headless::AddApplyCommand(app),
+      headless::AddClearCommand(app),
   };
   try {
     app.parse(argc, argv);

@@ -29,6 +29,52 @@ SETS = [
             ("Harbour_Dawn_preview.png", "png", 160, 80),
         ],
     },
+    {
+        "folder": "Glacier_Lights",
+        "zenith": (0.06, 0.10, 0.30),
+        "horizon": (0.55, 0.62, 0.85),
+        "ground": (0.75, 0.80, 0.90),
+        "sun": (0.62, 0.47, (1.0, 0.77, 0.59)),
+        "files": [
+            ("Glacier_Lights_bg.png", "png", 128, 64),
+            ("Glacier_Lights_env.hdr", "hdr", 64, 32),
+            ("Glacier_Lights_ref.hdr", "hdr", 128, 64),
+            ("Glacier_Lights_thumb.png", "thumb", 64, 64),
+            ("Glacier_Lights_preview.png", "png", 160, 80),
+        ],
+    },
+    {
+        "folder": "Dune_Noon",
+        "zenith": (0.18, 0.40, 0.85),
+        "horizon": (0.80, 0.85, 0.95),
+        "ground": (0.85, 0.66, 0.40),
+        "sun": (0.25, 0.15, (1.0, 0.96, 0.86)),
+        "files": [
+            ("Dune_Noon_bg.png", "png", 128, 64),
+            ("Dune_Noon_env.hdr", "hdr", 64, 32),
+            ("Dune_Noon_ref.hdr", "hdr", 128, 64),
+            ("Dune_Noon_thumb.png", "thumb", 64, 64),
+            ("Dune_Noon_preview.png", "png", 160, 80),
+        ],
+    },
+    {
+        # Lightsmith cards: the card objects are hand-written scene files under cards/.
+        "folder": "Studio_Cards",
+        "zenith": (0.05, 0.05, 0.06),
+        "horizon": (0.22, 0.22, 0.24),
+        "ground": (0.12, 0.12, 0.13),
+        "sun": (0.40, 0.30, (1.0, 0.98, 0.94)),
+        "files": [
+            ("Studio_Cards_bg.png", "png", 128, 64),
+            ("Studio_Cards_env.hdr", "hdr", 64, 32),
+            ("Studio_Cards_ref.hdr", "hdr", 128, 64),
+            ("Studio_Cards_thumb.png", "thumb", 64, 64),
+            ("Studio_Cards_preview.png", "png", 160, 80),
+            ("Studio_Cards_softbox.png", "thumb", 32, 32),
+            ("Studio_Cards_softbox_mask.png", "thumb", 32, 32),
+            ("Studio_Cards_strip.png", "thumb", 16, 32),
+        ],
+    },
 ]
 
 

@@ -1,17 +1,88 @@
 #include "host/dialog.h"
 
+#include <algorithm>
 #include <cmath>
 
-namespace host {
+#include "host/console.h"
+#include "host/resource.h"
+#include "host/userarea.h"
 
-bool GeDialog::AddGadget(GadgetKind kind, Int32 id, const String& label) {
+namespace host {
+namespace {
+
+bool HoldsGadgets(GadgetKind kind) {
+  return kind == GadgetKind::kGroup || kind == GadgetKind::kTabGroup;
+}
+
+// Collects the ids of `nodes` and everything they hold.
+void CollectIds(const std::vector<LayoutNode>& nodes, std::vector<Int32>& ids) {
+  for (const LayoutNode& node : nodes) {
+    if (!node.anonymous) ids.push_back(node.id);
+    for (const auto& item : node.items) ids.push_back(item.first);
+    CollectIds(node.gadgets, ids);
+  }
+}
+
+}  // namespace
+
+GeDialog::~GeDialog() {
+  for (auto& [id, gadget] : gadgets_) {
+    if (gadget.userArea != nullptr) gadget.userArea->HostBind(nullptr, 0, 0);
+  }
+}
+
+std::vector<Int32>* GeDialog::MembersOf(Int32 group) {
+  if (group == kRootGroup) return &rootMembers_;
+  Gadget* gadget = FindGadgetWhere(group, [](const Gadget& g) { return HoldsGadgets(g.kind); });
+  return gadget != nullptr ? &gadget->members : nullptr;
+}
+
+template <typename Accept>
+Gadget* GeDialog::FindGadgetWhere(Int32 id, Accept accept) {
+  const auto [first, last] = gadgets_.equal_range(id);
+  for (auto it = first; it != last; ++it) {
+    if (accept(it->second)) return &it->second;
+  }
+  return nullptr;
+}
+
+Gadget* GeDialog::FindGadgetIn(Int32 id, Int32 parent) {
+  return FindGadgetWhere(id, [parent](const Gadget& g) { return g.parent == parent; });
+}
+
+bool GeDialog::AddGadgetTo(Int32 parent, GadgetKind kind, Int32 id, const String& label) {
+  if (id == kRootGroup || FindGadgetIn(id, parent) != nullptr) return false;
+  std::vector<Int32>* members = MembersOf(parent);
+  if (members == nullptr) return false;
   Gadget gadget;
   gadget.id = id;
   gadget.kind = kind;
   gadget.label = label;
+  gadget.parent = parent;
   if (kind == GadgetKind::kEditNumber) gadget.value = Float{0.0};
-  if (kind == GadgetKind::kEditText || kind == GadgetKind::kStaticText) gadget.value = String();
-  return gadgets_.emplace(id, std::move(gadget)).second;
+  if (kind == GadgetKind::kEditText || kind == GadgetKind::kStaticText ||
+      kind == GadgetKind::kStatusLine) {
+    gadget.value = String();
+  }
+  gadgets_.emplace(id, std::move(gadget));
+  members->push_back(id);
+  return true;
+}
+
+bool GeDialog::AddGadget(GadgetKind kind, Int32 id, const String& label) {
+  return AddGadgetTo(currentGroup_, kind, id, label);
+}
+
+bool GeDialog::AddCustomGui(Int32 id, Int32 type, const String& name, Int32 layoutFlags,
+                            Int32 minWidth, Int32 minHeight, const HostContainer& settings) {
+  if (!AddGadget(GadgetKind::kCustomGui, id, name)) return false;
+  Gadget* gadget = FindGadgetIn(id, currentGroup_);
+  gadget->customGuiType = type;
+  gadget->layoutFlags = layoutFlags;
+  gadget->minWidth = minWidth;
+  gadget->minHeight = minHeight;
+  gadget->customGui = CustomGui::Make(type, settings);
+  return true;
 }
 
 bool GeDialog::AddChild(Int32 id, Int32 childId, const String& text) {
@@ -25,6 +96,81 @@ bool GeDialog::FreeChildren(Int32 id) {
   Gadget* gadget = FindGadget(id);
   if (gadget == nullptr) return false;
   gadget->children.clear();
+  return true;
+}
+
+void GeDialog::RemoveGadget(Int32 id, Int32 parent) {
+  const auto [first, last] = gadgets_.equal_range(id);
+  for (auto it = first; it != last; ++it) {
+    Gadget& gadget = it->second;
+    if (gadget.parent != parent) continue;
+    const bool holdsGadgets = HoldsGadgets(gadget.kind);
+    for (Int32 member : std::vector<Int32>(gadget.members)) RemoveGadget(member, id);
+    if (gadget.userArea != nullptr) gadget.userArea->HostBind(nullptr, 0, 0);
+    // Only a group can be the current one; a thumbnail sharing its id leaves it so.
+    if (holdsGadgets && currentGroup_ == id) currentGroup_ = kRootGroup;
+    gadgets_.erase(it);
+    return;
+  }
+}
+
+bool GeDialog::LayoutFlushGroup(Int32 id) {
+  std::vector<Int32>* members = MembersOf(id);
+  if (members == nullptr) return false;
+  const std::vector<Int32> removed = std::move(*members);
+  members->clear();
+  for (Int32 member : removed) RemoveGadget(member, id);
+  currentGroup_ = id;
+  return true;
+}
+
+bool GeDialog::LayoutChanged(Int32 id) {
+  Gadget* gadget = FindGadget(id);
+  if (gadget == nullptr) return false;
+  ++gadget->layoutChangedCount;
+  return true;
+}
+
+bool GeDialog::BuildNodes(Int32 parent, const std::vector<LayoutNode>& nodes) {
+  for (const LayoutNode& node : nodes) {
+    const Int32 id = node.anonymous ? nextAnonymousId_-- : node.id;
+    if (!AddGadgetTo(parent, node.kind, id, node.label)) return false;
+    Gadget* gadget = FindGadgetIn(id, parent);
+    gadget->layoutFlags = node.layoutFlags;
+    gadget->columns = node.columns;
+    gadget->minWidth = node.minWidth;
+    gadget->minHeight = node.minHeight;
+    gadget->format = node.format;
+    gadget->children = node.items;
+    if (node.kind == GadgetKind::kCustomGui) {
+      gadget->customGuiType = node.customGuiType;
+      gadget->customGui = CustomGui::Make(node.customGuiType, HostContainer());
+    }
+    if (node.kind == GadgetKind::kTabGroup && !node.gadgets.empty()) {
+      gadget->value = node.gadgets.front().anonymous ? Int32{0} : node.gadgets.front().id;
+    }
+    if (!BuildNodes(id, node.gadgets)) return false;
+  }
+  return true;
+}
+
+bool GeDialog::LoadDialogResource(Int32 id, const GeResource* resource, Int32) {
+  const DialogLayout* layout = resource != nullptr ? resource->FindDialog(id) : nullptr;
+  if (layout == nullptr) {
+    ShowHostError(String("Dialog resource ") + String::FromInt(id) + String(" not found"));
+    return false;
+  }
+  std::vector<Int32> ids;
+  CollectIds(layout->gadgets, ids);
+  for (Int32 taken : ids) {
+    if (taken == kRootGroup || gadgets_.count(taken) != 0) {
+      ShowHostError(String("Dialog resource ") + String::FromInt(id) + String(": gadget id ") +
+                    String::FromInt(taken) + String(" is already in the dialog"));
+      return false;
+    }
+  }
+  BuildNodes(currentGroup_, layout->gadgets);
+  if (!layout->title.IsEmpty()) title_ = layout->title;
   return true;
 }
 
@@ -125,14 +271,84 @@ bool GeDialog::IsEnabled(Int32 id) const {
   return gadget != nullptr && gadget->enabled;
 }
 
+bool GeDialog::SendMessage(Int32 id, const HostContainer& message) {
+  Gadget* gadget = FindGadget(id);
+  if (gadget == nullptr) return false;
+  if (gadget->kind == GadgetKind::kStatusLine && message.GetId() == kStatusMessage) {
+    gadget->value = message.GetString(kStatusMessageText);
+    return true;
+  }
+  return false;
+}
+
+CustomGui* GeDialog::FindCustomGui(Int32 id, Int32 type) {
+  const auto ofType = [type](const Gadget& g) {
+    return g.customGui != nullptr && g.customGuiType == type;
+  };
+  const Int32 group = currentGroup_;
+  Gadget* gadget =
+      FindGadgetWhere(id, [&](const Gadget& g) { return ofType(g) && g.parent == group; });
+  if (gadget == nullptr) gadget = FindGadgetWhere(id, ofType);
+  return gadget != nullptr ? gadget->customGui.get() : nullptr;
+}
+
+bool GeDialog::AttachUserArea(GeUserArea& area, Int32 id, Int32 flags) {
+  Gadget* gadget =
+      FindGadgetWhere(id, [](const Gadget& g) { return g.kind == GadgetKind::kUserArea; });
+  if (gadget == nullptr) return false;
+  if (area.GetDialog() != nullptr) area.GetDialog()->DetachUserArea(area);
+  if (gadget->userArea != nullptr) gadget->userArea->HostBind(nullptr, 0, 0);
+  gadget->userArea = &area;
+  area.HostBind(this, id, flags);
+  Int32 width = gadget->minWidth;
+  Int32 height = gadget->minHeight;
+  area.GetMinSize(width, height);
+  area.HostResize(std::max(width, gadget->minWidth), std::max(height, gadget->minHeight));
+  area.OnInit();
+  return true;
+}
+
+void GeDialog::DetachUserArea(GeUserArea& area) {
+  for (auto& [id, gadget] : gadgets_) {
+    if (gadget.userArea == &area) gadget.userArea = nullptr;
+  }
+  if (area.GetDialog() == this) area.HostBind(nullptr, 0, 0);
+}
+
 const Gadget* GeDialog::FindGadget(Int32 id) const {
-  const auto it = gadgets_.find(id);
-  return it == gadgets_.end() ? nullptr : &it->second;
+  // The first of equal keys is the one added first.
+  const auto it = gadgets_.lower_bound(id);
+  return it == gadgets_.end() || it->first != id ? nullptr : &it->second;
 }
 
 Gadget* GeDialog::FindGadget(Int32 id) {
-  const auto it = gadgets_.find(id);
-  return it == gadgets_.end() ? nullptr : &it->second;
+  const auto it = gadgets_.lower_bound(id);
+  return it == gadgets_.end() || it->first != id ? nullptr : &it->second;
+}
+
+std::vector<Int32> GeDialog::GroupMembers(Int32 id) const {
+  if (id == kRootGroup) return rootMembers_;
+  const auto [first, last] = gadgets_.equal_range(id);
+  for (auto it = first; it != last; ++it) {
+    if (HoldsGadgets(it->second.kind)) return it->second.members;
+  }
+  return {};
+}
+
+void GeDialog::ResetLayout() {
+  for (auto& [id, gadget] : gadgets_) {
+    if (gadget.userArea != nullptr) gadget.userArea->HostBind(nullptr, 0, 0);
+  }
+  gadgets_.clear();
+  rootMembers_.clear();
+  currentGroup_ = kRootGroup;
+  title_ = String();
+}
+
+ListViewData* GeDialog::FindListView(Int32 id) {
+  Gadget* gadget =
+      FindGadgetWhere(id, [](const Gadget& g) { return g.kind == GadgetKind::kListView; });
+  return gadget != nullptr ? &gadget->listView : nullptr;
 }
 
 }  // namespace host

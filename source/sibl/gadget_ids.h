@@ -43,4 +43,34 @@ constexpr Int32 kFilterMatchAny = 10055;
 constexpr Int32 kFilterMatchAll = 10056;
 constexpr Int32 kRememberCollection = 10062;
 
+// Browsing: drawing areas, lists, thumbnails, details panel and filter buttons.
+constexpr Int32 kBanner = 10002;
+constexpr Int32 kCollection = 10005;
+constexpr Int32 kStatusLine = 10007;
+constexpr Int32 kThumbnailGroup = 10008;
+constexpr Int32 kDetailsPage = 10009;
+constexpr Int32 kPresetList = 10010;
+constexpr Int32 kThumbnail = 10012;
+constexpr Int32 kPreview = 10013;
+constexpr Int32 kPresetName = 10014;
+constexpr Int32 kPresetAuthor = 10015;
+constexpr Int32 kPresetLocation = 10016;
+constexpr Int32 kPresetLink = 10017;
+constexpr Int32 kCommentField = 10018;
+constexpr Int32 kLatitude = 10019;
+constexpr Int32 kLongitude = 10020;
+constexpr Int32 kDate = 10021;
+constexpr Int32 kTime = 10022;
+constexpr Int32 kLightCount = 10023;
+constexpr Int32 kSunColorField = 10024;
+constexpr Int32 kLightsmithCount = 10025;
+constexpr Int32 kEditWithSiblEdit = 10028;
+constexpr Int32 kFilterKeywords = 10053;
+constexpr Int32 kApplyFilter = 10058;
+constexpr Int32 kClearFilter = 10059;
+constexpr Int32 kCollectionOptions = 10061;
+constexpr Int32 kEditorFolder = 10066;
+/// Thumbnail button of set i: kFirstThumbnail + i.
+constexpr Int32 kFirstThumbnail = 5000;
+
 }  // namespace lumivane::gadget

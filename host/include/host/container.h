@@ -5,12 +5,14 @@
 #include <variant>
 
 #include "host/filename.h"
+#include "host/link.h"
 
 namespace host {
 
 class HostContainer {
  public:
-  using Value = std::variant<bool, Int32, Float, Vector, String, HostFilename>;
+  // New alternatives go at the end, so that the index of every existing one stays.
+  using Value = std::variant<bool, Int32, Float, Vector, String, HostFilename, BaseLink>;
 
   HostContainer() = default;
   explicit HostContainer(Int32 id) : id_(id) {}
@@ -25,6 +27,8 @@ class HostContainer {
   Vector GetVector(Int32 key, Vector fallback = {}) const { return Get(key, fallback); }
   String GetString(Int32 key, String fallback = {}) const { return Get(key, fallback); }
   HostFilename GetFilename(Int32 key, HostFilename fallback = {}) const { return Get(key, fallback); }
+  /// The linked element, or null (no entry, another type, or the element was freed).
+  SceneElement* GetLink(Int32 key) const { return Get(key, BaseLink()).Get(); }
 
   void SetBool(Int32 key, bool v) { values_[key] = v; }
   void SetInt32(Int32 key, Int32 v) { values_[key] = v; }
@@ -32,6 +36,7 @@ class HostContainer {
   void SetVector(Int32 key, Vector v) { values_[key] = v; }
   void SetString(Int32 key, String v) { values_[key] = std::move(v); }
   void SetFilename(Int32 key, HostFilename v) { values_[key] = std::move(v); }
+  void SetLink(Int32 key, const SceneElement* element) { values_[key] = BaseLink(element); }
 
   bool Contains(Int32 key) const { return values_.count(key) != 0; }
   void Remove(Int32 key) { values_.erase(key); }

@@ -1,24 +1,37 @@
 // Dialogs and their gadgets. A dialog holds gadgets by id; each gadget has a kind, a typed
 // value with its number format and limits, an enabling, and child entries (combo-box entries,
-// radio-group items). Layouts add gadgets; the plug-in reads and writes them by id.
+// radio-group items). Gadgets sit in groups: a layout (see host/resource.h) or the plug-in adds
+// them, a group can be emptied and refilled at run time, and user areas, custom GUIs and list
+// views live on gadgets of their kinds. Everything is kept so that a test can read it back.
 #pragma once
 
 #include <limits>
 #include <map>
+#include <memory>
+#include <set>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "host/container.h"
+#include "host/customgui.h"
+#include "host/number.h"
 #include "host/string.h"
 
 namespace host {
 
-/// Number formats of edit-number gadgets.
-constexpr Int32 kFormatFloat = FourCC("frea");
-constexpr Int32 kFormatMeter = FourCC("fmet");
-constexpr Int32 kFormatDegree = FourCC("fdgr");
+class GeResource;
+class GeUserArea;
+struct LayoutNode;
 
 constexpr Float kMaxFloat = std::numeric_limits<Float>::max();
+
+/// The message id of a container that sets a status line's text (the text at element 2).
+constexpr Int32 kStatusMessage = FourCC("stat");
+constexpr Int32 kStatusMessageText = 2;
+
+/// The id of the dialog's outermost group: gadgets added before any group was emptied go there.
+constexpr Int32 kRootGroup = 0;
 
 enum class GadgetKind {
   kCheckBox,
@@ -28,14 +41,33 @@ enum class GadgetKind {
   kEditText,
   kStaticText,
   kButton,
+  kGroup,       // holds other gadgets; a group directly in a tab group is one of its pages
+  kTabGroup,    // its value is the id of the page shown
+  kStatusLine,  // a text set by a 'stat' container
+  kListView,
+  kUserArea,
+  kCustomGui,
+};
+
+/// The rows of a list-view gadget.
+struct ListViewData {
+  /// Columns as id and type, in order.
+  std::vector<std::pair<Int32, Int32>> columns;
+  /// Rows by id, each with its data.
+  std::map<Int32, HostContainer> rows;
+  /// Selected row ids.
+  std::set<Int32> selection;
+  /// How often the list was told that its data changed.
+  Int32 dataChangedCount = 0;
 };
 
 struct Gadget {
   Int32 id = 0;
   GadgetKind kind = GadgetKind::kStaticText;
   String label;
-  /// Check boxes, combo boxes and radio groups hold Int32 (a radio group: the selected
-  /// item's id); number fields Float; text gadgets String.
+  /// Check boxes, combo boxes, radio groups and tab groups hold Int32 (a radio group: the
+  /// selected item's id; a tab group: the page's id); number fields Float; text gadgets and
+  /// the status line String.
   std::variant<Int32, Float, String> value = Int32{0};
   Int32 format = kFormatFloat;
   Float minValue = std::numeric_limits<Int32>::min();
@@ -45,21 +77,61 @@ struct Gadget {
   bool enabled = true;
   /// Combo-box entries and radio-group items: id and text, in the order added.
   std::vector<std::pair<Int32, String>> children;
+
+  /// The group that holds the gadget (kRootGroup for the outermost).
+  Int32 parent = kRootGroup;
+  /// Groups and tab groups: the ids of the gadgets they hold, in order.
+  std::vector<Int32> members;
+  /// Layout flags and minimum size in pixels, as the layout or the plug-in gave them.
+  Int32 layoutFlags = 0;
+  Int32 columns = 0;
+  Int32 minWidth = 0;
+  Int32 minHeight = 0;
+  /// How often the dialog was told that the layout of this group changed.
+  Int32 layoutChangedCount = 0;
+
+  /// Custom-GUI gadgets: the type and the GUI object.
+  Int32 customGuiType = 0;
+  std::unique_ptr<CustomGui> customGui;
+  /// User-area gadgets: the attached area (not owned).
+  GeUserArea* userArea = nullptr;
+  /// List-view gadgets: the rows.
+  ListViewData listView;
 };
 
 class GeDialog {
  public:
   GeDialog() = default;
-  virtual ~GeDialog() = default;
+  virtual ~GeDialog();
   GeDialog(const GeDialog&) = delete;
   GeDialog& operator=(const GeDialog&) = delete;
 
-  // Layout: adding gadgets. Each answers false when the id is taken.
+  // Layout: adding gadgets to the current group (the root, or the group emptied last). Each
+  // answers false when the id is taken in that group. An id held by a gadget of another group
+  // may be given again at run time (thumbnail ids run into the layout's range); the gadget
+  // added first keeps answering to the id for values, enabling and messages, while
+  // FindCustomGui, AttachUserArea and FindListView look for a gadget of their kind.
   bool AddGadget(GadgetKind kind, Int32 id, const String& label = {});
+  /// Adds a custom-GUI gadget of `type` with `settings`; false when the id is taken.
+  bool AddCustomGui(Int32 id, Int32 type, const String& name, Int32 layoutFlags, Int32 minWidth,
+                    Int32 minHeight, const HostContainer& settings);
+  /// Adds `kind` to group `parent`.
+  bool AddGadgetTo(Int32 parent, GadgetKind kind, Int32 id, const String& label = {});
   /// Adds an entry to a combo box or an item to a radio group.
   bool AddChild(Int32 id, Int32 childId, const String& text);
   /// Removes every entry of a combo box or radio group.
   bool FreeChildren(Int32 id);
+  /// Removes every gadget of group `id` (and all they hold) and makes the group the one that
+  /// the next added gadgets go into. False when `id` is no group.
+  bool LayoutFlushGroup(Int32 id);
+  /// Tells the dialog that the layout of gadget `id` changed; false when there is no such gadget.
+  bool LayoutChanged(Int32 id);
+  /// Builds the dialog layout `id` of `resource` into the root group; false (and a report on
+  /// the console naming the file and line) when the layout is missing or broken. See
+  /// host/resource.h for the format.
+  bool LoadDialogResource(Int32 id, const GeResource* resource, Int32 flags);
+  void SetTitle(const String& title) { title_ = title; }
+  const String& GetTitle() const { return title_; }
 
   // Values. Each answers false when there is no such gadget.
   bool SetBool(Int32 id, bool value, bool tristate = false);
@@ -76,15 +148,56 @@ class GeDialog {
   bool Enable(Int32 id, bool enabled);
   bool IsEnabled(Int32 id) const;
 
-  /// The gadget of `id`, or null.
+  /// Sends a container to gadget `id`. A status line takes a kStatusMessage container and
+  /// shows its text; the answer tells whether the gadget understood the message.
+  bool SendMessage(Int32 id, const HostContainer& message);
+
+  /// The custom GUI of gadget `id` when it is of `type`; null otherwise. Of two gadgets with
+  /// the id, the one in the current group (where gadgets are being added) is found first.
+  CustomGui* FindCustomGui(Int32 id, Int32 type);
+  template <class Gui>
+  Gui* FindCustomGui(Int32 id) {
+    return static_cast<Gui*>(FindCustomGui(id, Gui::kType));
+  }
+
+  /// Attaches `area` to user-area gadget `id`: the area takes the gadget's size, and the host
+  /// calls its OnInit. False when `id` is no user-area gadget.
+  bool AttachUserArea(GeUserArea& area, Int32 id, Int32 flags);
+  /// Forgets `area` wherever it is attached (its destructor calls this).
+  void DetachUserArea(GeUserArea& area);
+
+  /// The gadget of `id` (the one added first), or null.
   const Gadget* FindGadget(Int32 id) const;
-  const std::map<Int32, Gadget>& Gadgets() const { return gadgets_; }
+  /// Every gadget by id; an id may appear more than once (see above), in the order added.
+  const std::multimap<Int32, Gadget>& Gadgets() const { return gadgets_; }
+  /// The ids of the gadgets in group `id`, in order; empty for no group.
+  std::vector<Int32> GroupMembers(Int32 id) const;
+
+  // Host side.
+  /// Removes every gadget and the title: the window before its layout is built again.
+  void ResetLayout();
+  /// The list-view data of gadget `id`; null when it is no list view.
+  ListViewData* FindListView(Int32 id);
 
  protected:
   Gadget* FindGadget(Int32 id);
 
  private:
-  std::map<Int32, Gadget> gadgets_;
+  /// Removes the gadget `id` of group `parent` with everything it holds.
+  void RemoveGadget(Int32 id, Int32 parent);
+  /// The gadget `id` of group `parent`, or null.
+  Gadget* FindGadgetIn(Int32 id, Int32 parent);
+  /// The first gadget of `id` for which `accept` answers true, or null.
+  template <typename Accept>
+  Gadget* FindGadgetWhere(Int32 id, Accept accept);
+  std::vector<Int32>* MembersOf(Int32 group);
+  bool BuildNodes(Int32 parent, const std::vector<LayoutNode>& nodes);
+
+  std::multimap<Int32, Gadget> gadgets_;
+  std::vector<Int32> rootMembers_;
+  Int32 currentGroup_ = kRootGroup;
+  Int32 nextAnonymousId_ = -1;
+  String title_;
 };
 
 }  // namespace host

@@ -1,0 +1,199 @@
+// headless-host apply and clear on the demo sets.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "run_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::RunHost;
+using nlohmann::ordered_json;
+using Names = std::vector<std::string>;
+
+const fs::path kDemo = fs::path(LUMIVANE_SOURCE_DIR) / "examples" / "Demo Collection";
+
+class SceneCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("lumivane-e2e-scene-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string Temp(const std::string& name) const { return (folder_ / name).string(); }
+  static std::string Set(const std::string& name) { return (kDemo / name).string(); }
+
+  // Runs the command with --json and answers the scene it printed.
+  static ordered_json Scene(std::vector<std::string> args) {
+    args.push_back("--json");
+    const auto run = RunHost(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.status == 0 ? ordered_json::parse(run.out) : ordered_json();
+  }
+  static Names NamesOf(const ordered_json& list) {
+    Names names;
+    for (const auto& element : list) names.push_back(element["name"]);
+    return names;
+  }
+  static const ordered_json* ChildNamed(const ordered_json& parent, const std::string& name) {
+    for (const auto& child : parent["children"]) {
+      if (child["name"] == name) return &child;
+    }
+    return nullptr;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(SceneCommands, ApplyASetWithLights) {
+  const ordered_json scene = Scene({"apply", Set("Glacier_Lights")});
+  ASSERT_EQ(NamesOf(scene["objects"]), Names{"sIBL_Set"});
+  const ordered_json& set = scene["objects"][0];
+  EXPECT_EQ(NamesOf(set["children"]),
+            (Names{"Important! Do not rename any of these objects!!", "Using C4D standard renderer",
+                   "Glacier Lights", "Ridge beacon", "Hut window", "sIBL_Sun", "sIBL_RESky",
+                   "sIBL_ENSky", "sIBL_BGSky"}));
+  EXPECT_NEAR(set["rotation"][0].get<double>(), (0.6 - 0.25) * 2 * M_PI - M_PI, 1e-12);
+  const ordered_json& bg = *ChildNamed(set, "sIBL_BGSky");
+  EXPECT_EQ(bg["tags"][0]["type"], 5637);
+  EXPECT_EQ(bg["tags"][1]["material"], "sIBL_BGSky");
+  EXPECT_EQ(NamesOf(scene["materials"]), (Names{"sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}));
+  const ordered_json& bgMaterial = scene["materials"][2];
+  EXPECT_EQ(bgMaterial["entries"]["8000"], 0);
+  EXPECT_NE(
+      bgMaterial["shaders"][0]["entries"]["1000"].get<std::string>().find("Glacier_Lights_bg.png"),
+      std::string::npos);
+  EXPECT_EQ(scene["renderSettings"]["videoPosts"][0]["type"], 1021096);
+  EXPECT_EQ(scene["renderSettings"]["videoPosts"][0]["enabled"], true);
+}
+
+TEST_F(SceneCommands, ALightNamedSunBecomesTheSun) {
+  const Names head{"Important! Do not rename any of these objects!!", "Using C4D standard renderer",
+                   "Dune Noon"};
+  const ordered_json promoted = Scene({"apply", Set("Dune_Noon"), "--no-bgSky", "--no-refSky"});
+  Names expected = head;
+  expected.insert(expected.end(), {"Sky fill", "sIBL_Sun", "sIBL_ENSky"});
+  EXPECT_EQ(NamesOf(promoted["objects"][0]["children"]), expected);
+  const ordered_json& sun = *ChildNamed(promoted["objects"][0], "sIBL_Sun");
+  EXPECT_EQ(sun["params"]["90002"], 3);
+  EXPECT_EQ(sun["params"]["90001"], 2.5);
+  // North 0.75 leaves the group as it is.
+  EXPECT_EQ(promoted["objects"][0]["rotation"], ordered_json::array({0.0, 0.0, 0.0}));
+
+  const ordered_json kept = Scene({"apply", Set("Dune_Noon"), "--no-sunFromLight", "--no-bgSky",
+                                   "--no-refSky", "--lightKind", "omni"});
+  expected = head;
+  expected.insert(expected.end(), {"Sun", "Sky fill", "sIBL_ENSky"});
+  EXPECT_EQ(NamesOf(kept["objects"][0]["children"]), expected);
+  EXPECT_EQ((*ChildNamed(kept["objects"][0], "Sun"))["params"]["90002"], 0);
+}
+
+TEST_F(SceneCommands, LightsmithCardsFromSceneFiles) {
+  const ordered_json scene = Scene({"apply", Set("Studio_Cards"), "--lightsmithScale", "40"});
+  const ordered_json& set = scene["objects"][0];
+  EXPECT_EQ(NamesOf(set["children"]),
+            (Names{"Important! Do not rename any of these objects!!", "Using C4D standard renderer",
+                   "Studio Cards", "Lightsmith objects", "Lightsmith objects"}));
+  const ordered_json& strip = set["children"][3];
+  const ordered_json& softbox = set["children"][4];
+  EXPECT_EQ(NamesOf(strip["children"]), (Names{"strip_frame", "strip"}));
+  EXPECT_EQ(NamesOf(softbox["children"]), (Names{"softbox_frame", "softbox"}));
+  EXPECT_EQ(softbox["children"][1]["scale"], ordered_json::array({80.0, 80.0, 80.0}));
+  EXPECT_EQ(strip["children"][1]["scale"], ordered_json::array({60.0, 60.0, 60.0}));
+  EXPECT_EQ(NamesOf(softbox["children"][1]["children"]), Names{"Softbox mount"});
+  EXPECT_EQ(NamesOf(scene["materials"]),
+            (Names{"sIBL LS frame", "sIBL LS illum.", "sIBL LS frame", "sIBL LS illum.",
+                   "sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}));
+  EXPECT_EQ(scene["materials"][3]["entries"]["8007"], 1);  // the softbox's mask shader
+  EXPECT_EQ(set["rotation"], ordered_json::array({0.0, 0.0, 0.0}));
+}
+
+TEST_F(SceneCommands, ApplyAgainThenClear) {
+  // A user's scene with a light of its own.
+  std::ofstream(Temp("user.c4d"))
+      << R"({"lumivaneScene": 1, "objects": [{"type": 5102, "name": "Key light"}]})";
+  ASSERT_EQ(
+      RunHost({"apply", Set("Harbour_Dawn"), "--scene", Temp("user.c4d"), "--out", Temp("one.c4d")})
+          .status,
+      0);
+  const ordered_json hidden =
+      Scene({"apply", Set("Glacier_Lights"), "--scene", Temp("one.c4d"), "--out", Temp("two.c4d")});
+  EXPECT_EQ(NamesOf(hidden["objects"]), (Names{"sIBL_Set", "sIBL_Set", "Key light"}));
+  EXPECT_EQ(hidden["objects"][0]["editorVisibility"], 2);
+  EXPECT_EQ(hidden["objects"][1]["editorVisibility"], 1);
+  EXPECT_EQ(hidden["objects"][1]["renderVisibility"], 1);
+  EXPECT_EQ(hidden["objects"][2]["enabled"], false);
+  EXPECT_EQ(hidden["materials"].size(), 6u);
+
+  const ordered_json replaced =
+      Scene({"apply", Set("Glacier_Lights"), "--scene", Temp("one.c4d"), "--deleteEarlier"});
+  EXPECT_EQ(NamesOf(replaced["objects"]), (Names{"sIBL_Set", "Key light"}));
+  EXPECT_EQ(replaced["materials"].size(), 3u);
+
+  const ordered_json cleared = Scene({"clear", "--scene", Temp("two.c4d"), "--out", Temp("3.c4d")});
+  EXPECT_EQ(NamesOf(cleared["objects"]), Names{"Key light"});
+  EXPECT_TRUE(cleared["materials"].empty());
+  EXPECT_EQ(Scene({"clear", "--scene", Temp("3.c4d")}), cleared);
+}
+
+TEST_F(SceneCommands, OptionsReachTheApply) {
+  const ordered_json scene = Scene({"apply", Set("Harbour_Dawn"), "--useSpheres", "--sphereRadius",
+                                    "200", "--bgPreviewSize", "256", "--no-useGI",
+                                    "--no-rotateToNorth", "--no-createLights", "--no-createSun"});
+  const ordered_json& set = scene["objects"][0];
+  EXPECT_EQ(set["rotation"], ordered_json::array({0.0, 0.0, 0.0}));
+  EXPECT_EQ(NamesOf(set["children"]),
+            (Names{"Important! Do not rename any of these objects!!", "Using C4D standard renderer",
+                   "Harbour Dawn", "sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}));
+  EXPECT_EQ(set["children"][5]["type"], 5160);
+  EXPECT_EQ(set["children"][5]["params"]["1110"], 200.0);
+  EXPECT_EQ(scene["materials"][2]["params"]["500"], 8);
+  EXPECT_TRUE(scene["renderSettings"]["videoPosts"].empty());
+}
+
+TEST_F(SceneCommands, TreeForPeople) {
+  const auto run = RunHost({"apply", Set("Harbour_Dawn")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("objects:\n  [null 5140] \"sIBL_Set\"\n", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("    [light 5102] \"Harbour lamp\"\n"), std::string::npos);
+  EXPECT_NE(run.out.find("materials:\n  [standard material 5703] \"sIBL_RESky\"\n"),
+            std::string::npos);
+}
+
+TEST_F(SceneCommands, BadInputIsAnErrorAndWritesNothing) {
+  std::ofstream(Temp("junk.c4d")) << "junk";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"apply", Set("Harbour_Dawn"), "--no-such-option"}, 2, "--no-such-option"},
+      {{"apply", Set("Harbour_Dawn"), "--lightKind", "lasers"}, 2, "lightKind"},
+      {{"apply", Set("Harbour_Dawn"), "--sphereRadius", "nan"}, 2, "sphereRadius"},
+      {{"apply", Set("Harbour_Dawn"), "--lightsmithScale", "-1"}, 2, "lightsmithScale"},
+      {{"apply", Set("Harbour_Dawn"), "--scene", Temp("missing.c4d"), "--out", Temp("o.c4d")},
+       1,
+       "no such file"},
+      {{"apply", Set("Harbour_Dawn"), "--scene", Temp("junk.c4d"), "--out", Temp("o.c4d")},
+       1,
+       "not JSON"},
+      {{"apply", Temp("no-set"), "--out", Temp("o.c4d")}, 1, "no such set folder"},
+      {{"clear"}, 2, "--scene"},
+      {{"clear", "--scene", Temp("junk.c4d"), "--out", Temp("o.c4d")}, 1, "not JSON"},
+  };
+  for (const Case& c : cases) {
+    const auto run = RunHost(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.back() << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(Temp("o.c4d")));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The manager window as the browsing tests need it: its layout built from the plug-in's
+// resource, the views attached, and a temporary folder for collections of generated sets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/faults.h"
+#include "host/messagebox.h"
+#include "sibl/dialog.h"
+#include "sibl/gadget_ids.h"
+#include "sibl/lists.h"
+
+namespace host {
+inline void PrintTo(const String& text, std::ostream* out) {
+  *out << '"' << text.ToUtf8() << '"';
+}
+}  // namespace host
+
+namespace browse_test {
+
+using namespace lumivane;
+namespace fs = std::filesystem;
+
+/// A folder below the system's temporary folder, removed again at the end.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name)
+      : path_(fs::temp_directory_path() /
+              (name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+  HostFilename host() const { return HostFilename::FromNative(path_); }
+
+ private:
+  fs::path path_;
+};
+
+inline void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+/// Writes the set folder `collection`/`folder` with the description file `iblName` that
+/// names the set `name` with `comment`.
+inline void WriteSet(const fs::path& collection, const std::string& folder, const std::string& name,
+                     const std::string& comment = "", const std::string& iblName = "set.ibl") {
+  WriteFile(collection / folder / iblName, "[Header]\nName = \"" + name + "\"\nComment = \"" +
+                                               comment + "\"\nICOfile = \"thumb.png\"\n");
+}
+
+/// The window's layout and views, built as the window builds them when it opens.
+inline bool BuildManagerWindow(SIBLDialog& dialog) {
+  dialog.resource.Init(GetPluginFolder());
+  if (!dialog.LoadDialogResource(10001, &dialog.resource, 0)) return false;
+  dialog.thumbnailGui = dialog.FindCustomGui<BitmapButtonCustomGui>(gadget::kThumbnail);
+  dialog.linkGui = dialog.FindCustomGui<HyperLinkCustomGui>(gadget::kPresetLink);
+  dialog.editorFolderGui = dialog.FindCustomGui<FilenameCustomGui>(gadget::kEditorFolder);
+  dialog.presetList.AttachListView(&dialog, gadget::kPresetList);
+  dialog.AttachUserArea(dialog.banner, gadget::kBanner, kUserAreaFlagsCoreMessage);
+  dialog.AttachUserArea(dialog.commentField, gadget::kCommentField, kUserAreaFlagsCoreMessage);
+  dialog.AttachUserArea(dialog.sunColorField, gadget::kSunColorField, kUserAreaFlagsCoreMessage);
+  dialog.WriteSettingsToGadgets();
+  dialog.ClearPresetDetails();
+  dialog.currentPreset = -1;
+  HostContainer columns;
+  columns.SetInt32(kPresetColumnName, kListColumnText);
+  dialog.presetList.SetLayout(1, columns);
+  return true;
+}
+
+inline void ResetHost() {
+  faults::Reset();
+  g_presets.Reset();
+  g_filterBackup.Reset();
+  ClearConsole();
+  ClearMessages();
+  SetReportedOS(kOperatingSystemLinux);
+  SetPluginFolder(HostFilename(LUMIVANE_SOURCE_DIR));
+}
+
+class ManagerWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetHost();
+    ASSERT_TRUE(BuildManagerWindow(dialog));
+  }
+  void TearDown() override { ResetHost(); }
+
+  void AddCollection(const std::string& name, const fs::path& folder) {
+    ASSERT_TRUE(
+        dialog.collections.Append({String::FromUtf8(name), HostFilename::FromNative(folder)}));
+    dialog.collectionCount = dialog.collections.GetCount();
+    if (dialog.selectedCollection < 0) dialog.selectedCollection = 0;
+  }
+
+  String GadgetText(Int32 id) const {
+    String text;
+    dialog.GetString(id, text);
+    return text;
+  }
+  const Gadget* GadgetOf(Int32 id) const { return dialog.FindGadget(id); }
+  String Status() const { return GadgetText(gadget::kStatusLine); }
+  const ListViewData& Rows() { return *dialog.FindListView(gadget::kPresetList); }
+  std::vector<String> RowNames() {
+    std::vector<String> names;
+    for (const auto& [id, row] : Rows().rows) names.push_back(row.GetString(kPresetColumnName));
+    return names;
+  }
+  std::vector<Int32> Thumbnails() const { return dialog.GroupMembers(gadget::kThumbnailGroup); }
+  std::vector<String> PresetNames() const {
+    std::vector<String> names;
+    for (const PresetRecord& preset : g_presets) names.push_back(preset.name);
+    return names;
+  }
+  std::vector<String> ConsoleTexts() const {
+    std::vector<String> texts;
+    for (const ConsoleEntry& entry : ConsoleEntries()) texts.push_back(entry.text);
+    return texts;
+  }
+
+  SIBLDialog dialog;
+};
+
+}  // namespace browse_test

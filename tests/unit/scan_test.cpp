@@ -1,0 +1,176 @@
+// The collection scan: which folders are sets, their order, loading into rows, and what a
+// failing host leaves behind.
+#include "browse_fixture.h"
+
+namespace browse_test {
+namespace {
+
+class CollectionScan : public ManagerWindow {
+ protected:
+  std::vector<String> IblFiles() const {
+    std::vector<String> files;
+    for (const PresetRecord& preset : g_presets) files.push_back(preset.iblFile.GetString());
+    return files;
+  }
+  Int32 Page() const {
+    Int32 page = 0;
+    dialog.GetInt32(gadget::kTabGroup, page);
+    return page;
+  }
+};
+
+TEST_F(CollectionScan, OnlyImmediateSubFoldersWithADescriptionFileAreSetsInListingOrder) {
+  TempFolder collection("lumivane-scan");
+  const fs::path& root = collection.path();
+  WriteSet(root, "a_set", "A");
+  WriteSet(root, "b_two", "B first", "", "first.ibl");
+  WriteSet(root, "b_two", "B second", "", "second.ibl");
+  WriteFile(root / "c_empty" / "readme.txt", "no set here");
+  WriteSet(root / "d_deep", "inner", "Too deep");
+  // The first entry with the suffix is taken whatever its kind, here a folder.
+  fs::create_directories(root / "e_folder" / "aa.ibl");
+  WriteSet(root, "e_folder", "Never read", "", "zz.ibl");
+  WriteFile(root / "loose.ibl", "[Header]\nName = \"Loose\"\n");
+  AddCollection("Studio", root);
+  dialog.SetInt32(gadget::kTabGroup, gadget::kDetailsPage);
+
+  EXPECT_EQ(dialog.CountPresetsInFolder(collection.host()), 3);
+  dialog.ReloadPresets(true);
+  EXPECT_EQ(PresetNames(), (std::vector<String>{"A", "B first", ""}));
+  EXPECT_EQ(IblFiles(), (std::vector<String>{"set.ibl", "first.ibl", "aa.ibl"}));
+  EXPECT_EQ(g_presets[1].folder, collection.host() + HostFilename("b_two"));
+  EXPECT_EQ(dialog.presetCount, 3);
+  EXPECT_EQ(dialog.currentPreset, -1);
+  EXPECT_EQ(RowNames(), (std::vector<String>{"A", "B first", ""}));
+  EXPECT_EQ(Thumbnails().size(), 3u);
+  EXPECT_EQ(Status(), String("3 preset(s) loaded"));
+  EXPECT_EQ(Page(), gadget::kListsPage);
+}
+
+TEST_F(CollectionScan, NoCollectionOrNoSetsLoadsNothingQuietly) {
+  TempFolder empty("lumivane-scan-empty");
+  for (bool withCollection : {false, true}) {
+    if (withCollection) AddCollection("Empty", empty.path());
+    dialog.SetInt32(gadget::kTabGroup, gadget::kDetailsPage);
+    dialog.ReloadPresets(true);
+    EXPECT_EQ(dialog.presetCount, 0);
+    EXPECT_TRUE(Rows().rows.empty());
+    EXPECT_TRUE(Thumbnails().empty());
+    EXPECT_EQ(Status(), String());
+    EXPECT_EQ(Page(), gadget::kListsPage);
+    EXPECT_TRUE(ConsoleEntries().empty());
+  }
+}
+
+TEST_F(CollectionScan, AllCollectionsFollowTheListAndTheSameFolderTwiceLoadsTwice) {
+  TempFolder first("lumivane-scan-first");
+  TempFolder second("lumivane-scan-second");
+  for (const char* name : {"s1", "s2", "s3"}) WriteSet(first.path(), name, name);
+  for (const char* name : {"t1", "t2"}) WriteSet(second.path(), name, name);
+  AddCollection("First", first.path());
+  AddCollection("Second", second.path());
+  dialog.selectedCollection = 1;
+  dialog.settings.allCollections = true;
+
+  dialog.ReloadPresets(true);
+  EXPECT_EQ(PresetNames(), (std::vector<String>{"s1", "s2", "s3", "t1", "t2"}));
+  EXPECT_EQ(Status(), String("5 preset(s) loaded"));
+
+  AddCollection("First again", first.path());
+  dialog.ReloadPresets(true);
+  EXPECT_EQ(PresetNames(), (std::vector<String>{"s1", "s2", "s3", "t1", "t2", "s1", "s2", "s3"}));
+  EXPECT_EQ(dialog.presetCount, 8);
+
+  // The selected collection alone when the switch is off.
+  dialog.settings.allCollections = false;
+  dialog.ReloadPresets(true);
+  EXPECT_EQ(PresetNames(), (std::vector<String>{"t1", "t2"}));
+}
+
+TEST_F(CollectionScan, WithoutFillingTheViewsTheSetsAreLoadedButNotShown) {
+  TempFolder collection("lumivane-scan-quiet");
+  WriteSet(collection.path(), "one", "One");
+  AddCollection("Quiet", collection.path());
+  dialog.ReloadPresets(false);
+  EXPECT_EQ(PresetNames(), (std::vector<String>{"One"}));
+  EXPECT_EQ(dialog.presetCount, 1);
+  EXPECT_TRUE(Rows().rows.empty());
+  EXPECT_TRUE(Thumbnails().empty());
+  EXPECT_EQ(Status(), String());
+}
+
+// A folder that changed between the count and the load: the rows are those of the count.
+TEST_F(CollectionScan, LoadingFillsNoMoreRowsThanWereCounted) {
+  TempFolder collection("lumivane-scan-changed");
+  for (const char* name : {"s1", "s2", "s3"}) WriteSet(collection.path(), name, name);
+  AddCollection("Changing", collection.path());
+
+  ASSERT_TRUE(ConstructPresetRecords(g_presets, 2));  // counted before s3 came
+  EXPECT_EQ(dialog.LoadPresetsInFolder(collection.host(), 0), 3);
+  EXPECT_EQ(PresetNames(), (std::vector<String>{"s1", "s2"}));
+
+  ASSERT_TRUE(ConstructPresetRecords(g_presets, 4));  // counted before one went away
+  EXPECT_EQ(dialog.LoadPresetsInFolder(collection.host(), 0), 3);
+  EXPECT_EQ(PresetNames(), (std::vector<String>{"s1", "s2", "s3", ""}));
+  EXPECT_TRUE(g_presets[3].folder.IsEmpty());
+
+  // Rows from firstRow on belong to this folder.
+  ASSERT_TRUE(ConstructPresetRecords(g_presets, 4));
+  EXPECT_EQ(dialog.LoadPresetsInFolder(collection.host(), 1), 3);
+  EXPECT_EQ(PresetNames(), (std::vector<String>{"", "s1", "s2", "s3"}));
+}
+
+TEST_F(CollectionScan, HostFailuresLeaveConsistentLists) {
+  TempFolder first("lumivane-scan-faults-a");
+  TempFolder second("lumivane-scan-faults-b");
+  for (const char* name : {"s1", "s2"}) WriteSet(first.path(), name, name);
+  WriteSet(second.path(), "t1", "t1");
+  AddCollection("First", first.path());
+  AddCollection("Second", second.path());
+  dialog.settings.allCollections = true;
+
+  // No memory for the records.
+  dialog.SetInt32(gadget::kTabGroup, gadget::kDetailsPage);
+  faults::Arm(faults::Fault::kArrayGrow);
+  dialog.ReloadPresets(true);
+  EXPECT_EQ(ConsoleTexts(), (std::vector<String>{"Failed to allocate memory for preset files."}));
+  EXPECT_EQ(g_presets.GetCount(), 0);
+  EXPECT_EQ(dialog.presetCount, 0);
+  EXPECT_EQ(dialog.currentPreset, -1);
+  EXPECT_TRUE(Rows().rows.empty());
+  EXPECT_EQ(Page(), gadget::kDetailsPage);
+  ClearConsole();
+
+  // No read buffer for the first collection: its rows stay, empty, and the second's follow.
+  faults::Arm(faults::Fault::kMemoryBlock);
+  dialog.ReloadPresets(true);
+  EXPECT_EQ(PresetNames(), (std::vector<String>{"", "", "t1"}));
+  EXPECT_TRUE(g_presets[0].folder.IsEmpty());
+  EXPECT_EQ(dialog.presetCount, 3);
+
+  // No browse object at all: no sets. Only the second missing: no sub-folder is looked into.
+  faults::Arm(faults::Fault::kBrowseAlloc);
+  EXPECT_EQ(dialog.CountPresetsInFolder(first.host()), 0);
+  faults::Arm(faults::Fault::kBrowseAlloc, 1);
+  EXPECT_EQ(dialog.CountPresetsInFolder(first.host()), 0);
+  EXPECT_EQ(dialog.CountPresetsInFolder(first.host()), 2);
+  EXPECT_TRUE(ConsoleEntries().empty());
+}
+
+TEST_F(CollectionScan, RealWorldSetsLoadAsACollection) {
+  const fs::path realSets =
+      fs::path(LUMIVANE_SOURCE_DIR) / ".." / "shared" / "conformance" / "real-sets";
+  if (!fs::is_directory(realSets)) GTEST_SKIP() << "no real-world sets beside the repository";
+  Int32 expected = 0;
+  for (const auto& entry : fs::directory_iterator(realSets)) expected += entry.is_directory();
+  AddCollection("Real", realSets);
+  dialog.ReloadPresets(true);
+  EXPECT_EQ(dialog.presetCount, expected);
+  for (const PresetRecord& preset : g_presets) {
+    EXPECT_TRUE(preset.iblFile.CheckSuffix("ibl"));
+    EXPECT_FALSE(preset.name.IsEmpty()) << preset.folder.GetString().ToUtf8();
+  }
+}
+
+}  // namespace
+}  // namespace browse_test
