@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
-fuzz_seconds=${LUMIVANE_FUZZ_SECONDS:-30}
+fuzz_seconds=${LUMIVANE_FUZZ_SECONDS:-20}
 
 echo "== normal build"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -20,11 +20,17 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure
 
-echo "== fuzzing the .ibl reader for ${fuzz_seconds}s"
+echo "== fuzzing the description-file reader and the scene-file loader for ${fuzz_seconds}s each"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUMIVANE_SANITIZE=ON -DLUMIVANE_FUZZ=ON -DLUMIVANE_TESTS=OFF -DLUMIVANE_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j "$jobs" --target fuzz_ibl_reader
-mkdir -p build/fuzz/corpus
-./build/fuzz/fuzz_ibl_reader -max_total_time="$fuzz_seconds" -max_len=30000 \
-  build/fuzz/corpus fuzz/seeds 2>build/fuzz/fuzz.log || { tail -50 build/fuzz/fuzz.log; exit 1; }
-tail -1 build/fuzz/fuzz.log
+cmake --build build/fuzz -j "$jobs" --target fuzz_ibl_reader fuzz_scene_file
+run_fuzzer() {  # NAME SEEDS...
+  local name=$1
+  shift
+  mkdir -p "build/fuzz/corpus-$name"
+  "./build/fuzz/$name" -max_total_time="$fuzz_seconds" -max_len=30000 "build/fuzz/corpus-$name" "$@" \
+    2>"build/fuzz/$name.log" || { tail -50 "build/fuzz/$name.log"; exit 1; }
+  echo "$name: $(tail -1 "build/fuzz/$name.log")"
+}
+run_fuzzer fuzz_ibl_reader fuzz/seeds
+run_fuzzer fuzz_scene_file "examples/Demo Collection/Studio_Cards/cards"
