@@ -74,14 +74,7 @@ Collection& TheCollection() {
 std::unique_ptr<SIBLDialog> ManagerWindow() {
   SetPluginFolder(HostFilename::FromNative(fs::path(__FILE__).parent_path().parent_path()));
   auto dialog = std::make_unique<SIBLDialog>();
-  dialog->resource.Init(GetPluginFolder());
-  dialog->LoadDialogResource(10001, &dialog->resource, 0);
-  dialog->thumbnailGui = dialog->FindCustomGui<BitmapButtonCustomGui>(gadget::kThumbnail);
-  dialog->linkGui = dialog->FindCustomGui<HyperLinkCustomGui>(gadget::kPresetLink);
-  dialog->presetList.AttachListView(dialog.get(), gadget::kPresetList);
-  dialog->AttachUserArea(dialog->commentField, gadget::kCommentField, kUserAreaFlagsCoreMessage);
-  dialog->AttachUserArea(dialog->sunColorField, gadget::kSunColorField, kUserAreaFlagsCoreMessage);
-  dialog->WriteSettingsToGadgets();
+  dialog->BuildLayout();
   HostContainer columns;
   columns.SetInt32(kPresetColumnName, kListColumnText);
   dialog->presetList.SetLayout(1, columns);

@@ -57,19 +57,9 @@ std::string CollectionName(const std::string& folder) {
   return name.empty() ? folder : name;
 }
 
-// The window as it stands after its layout was built and it opened with these collections.
+// The window as it stands after its layout was built and it opened with no collection.
 bool BuildManagerWindow(SIBLDialog& dialog) {
-  dialog.resource.Init(GetPluginFolder());
-  if (!dialog.LoadDialogResource(kManagerLayout, &dialog.resource, 0)) return false;
-  dialog.thumbnailGui = dialog.FindCustomGui<BitmapButtonCustomGui>(gadget::kThumbnail);
-  dialog.linkGui = dialog.FindCustomGui<HyperLinkCustomGui>(gadget::kPresetLink);
-  dialog.editorFolderGui = dialog.FindCustomGui<FilenameCustomGui>(gadget::kEditorFolder);
-  dialog.presetList.AttachListView(&dialog, gadget::kPresetList);
-  dialog.AttachUserArea(dialog.banner, gadget::kBanner, kUserAreaFlagsCoreMessage);
-  dialog.AttachUserArea(dialog.commentField, gadget::kCommentField, kUserAreaFlagsCoreMessage);
-  dialog.AttachUserArea(dialog.sunColorField, gadget::kSunColorField, kUserAreaFlagsCoreMessage);
-  dialog.WriteSettingsToGadgets();
-  dialog.ClearPresetDetails();
+  if (!dialog.BuildLayout()) return false;
   dialog.currentPreset = -1;
   HostContainer columns;
   columns.SetInt32(kPresetColumnName, kListColumnText);

@@ -343,12 +343,51 @@ void GeDialog::ResetLayout() {
   rootMembers_.clear();
   currentGroup_ = kRootGroup;
   title_ = String();
+  MenuFlushAll();
 }
 
 ListViewData* GeDialog::FindListView(Int32 id) {
   Gadget* gadget =
       FindGadgetWhere(id, [](const Gadget& g) { return g.kind == GadgetKind::kListView; });
   return gadget != nullptr ? &gadget->listView : nullptr;
+}
+
+void GeDialog::MenuFlushAll() {
+  menus_.clear();
+  menusInProgress_.clear();
+  inSubmenu_ = false;
+}
+
+bool GeDialog::MenuSubBegin(const String& title) {
+  if (inSubmenu_) return false;
+  menusInProgress_.push_back(DialogMenu{title, {}});
+  inSubmenu_ = true;
+  return true;
+}
+
+bool GeDialog::MenuAddString(Int32 id, const String& text) {
+  if (!inSubmenu_ || id == 0) return false;
+  menusInProgress_.back().entries.push_back({id, text});
+  return true;
+}
+
+bool GeDialog::MenuAddSeparator() {
+  if (!inSubmenu_) return false;
+  menusInProgress_.back().entries.push_back({0, String()});
+  return true;
+}
+
+bool GeDialog::MenuSubEnd() {
+  if (!inSubmenu_) return false;
+  inSubmenu_ = false;
+  return true;
+}
+
+bool GeDialog::MenuFinished() {
+  if (inSubmenu_) return false;
+  menus_ = std::move(menusInProgress_);
+  menusInProgress_.clear();
+  return true;
 }
 
 }  // namespace host

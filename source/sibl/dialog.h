@@ -29,6 +29,12 @@ class SIBLDialog : public GeDialog {
  public:
   SIBLDialog();
 
+  // The window's layout (layout.cpp).
+  /// Builds the window from dialog layout 10001: title, custom GUIs, list view, drawing areas,
+  /// menu bar, combo-box entries, options and an empty details panel. False when the layout
+  /// cannot be loaded.
+  bool BuildLayout() override;
+
   // Preset records (presets.cpp).
   /// Prepares g_presets[row] for reading a description file into it.
   static void ResetPresetBeforeRead(Int32 row);

@@ -56,19 +56,9 @@ inline void WriteSet(const fs::path& collection, const std::string& folder, cons
                                                comment + "\"\nICOfile = \"thumb.png\"\n");
 }
 
-/// The window's layout and views, built as the window builds them when it opens.
+/// The window as it stands after its layout was built and it opened with no collection.
 inline bool BuildManagerWindow(SIBLDialog& dialog) {
-  dialog.resource.Init(GetPluginFolder());
-  if (!dialog.LoadDialogResource(10001, &dialog.resource, 0)) return false;
-  dialog.thumbnailGui = dialog.FindCustomGui<BitmapButtonCustomGui>(gadget::kThumbnail);
-  dialog.linkGui = dialog.FindCustomGui<HyperLinkCustomGui>(gadget::kPresetLink);
-  dialog.editorFolderGui = dialog.FindCustomGui<FilenameCustomGui>(gadget::kEditorFolder);
-  dialog.presetList.AttachListView(&dialog, gadget::kPresetList);
-  dialog.AttachUserArea(dialog.banner, gadget::kBanner, kUserAreaFlagsCoreMessage);
-  dialog.AttachUserArea(dialog.commentField, gadget::kCommentField, kUserAreaFlagsCoreMessage);
-  dialog.AttachUserArea(dialog.sunColorField, gadget::kSunColorField, kUserAreaFlagsCoreMessage);
-  dialog.WriteSettingsToGadgets();
-  dialog.ClearPresetDetails();
+  if (!dialog.BuildLayout()) return false;
   dialog.currentPreset = -1;
   HostContainer columns;
   columns.SetInt32(kPresetColumnName, kListColumnText);

@@ -99,12 +99,35 @@ struct Gadget {
   ListViewData listView;
 };
 
+/// One menu of a dialog's menu bar: its title and its entries in order.
+struct DialogMenu {
+  struct Entry {
+    Int32 id = 0;  // 0 for a separator
+    String text;
+  };
+  String title;
+  std::vector<Entry> entries;
+};
+
 class GeDialog {
  public:
   GeDialog() = default;
   virtual ~GeDialog();
   GeDialog(const GeDialog&) = delete;
   GeDialog& operator=(const GeDialog&) = delete;
+
+  /// Called by the host as it builds the window; answers whether the window could be built.
+  virtual bool BuildLayout() { return true; }
+
+  // Menu bar: flushed, then built one submenu at a time, then finished.
+  void MenuFlushAll();
+  bool MenuSubBegin(const String& title);
+  bool MenuAddString(Int32 id, const String& text);
+  bool MenuAddSeparator();
+  bool MenuSubEnd();
+  bool MenuFinished();
+  /// The finished menu bar (empty until MenuFinished).
+  const std::vector<DialogMenu>& Menus() const { return menus_; }
 
   // Layout: adding gadgets to the current group (the root, or the group emptied last). Each
   // answers false when the id is taken in that group. An id held by a gadget of another group
@@ -198,6 +221,9 @@ class GeDialog {
   Int32 currentGroup_ = kRootGroup;
   Int32 nextAnonymousId_ = -1;
   String title_;
+  std::vector<DialogMenu> menus_;
+  std::vector<DialogMenu> menusInProgress_;
+  bool inSubmenu_ = false;
 };
 
 }  // namespace host

@@ -1,0 +1,105 @@
+// Building the manager window: menus, combo-box entries, views and the failure to load.
+#include "browse_fixture.h"
+#include "host/redshift.h"
+
+namespace browse_test {
+namespace {
+
+using Menu = std::vector<std::pair<Int32, std::string>>;
+
+Menu EntriesOf(const DialogMenu& menu) {
+  Menu entries;
+  for (const auto& entry : menu.entries) entries.emplace_back(entry.id, entry.text.ToUtf8());
+  return entries;
+}
+
+std::vector<std::pair<Int32, std::string>> ChildrenOf(const Gadget* gadget) {
+  std::vector<std::pair<Int32, std::string>> children;
+  for (const auto& [id, text] : gadget->children) children.emplace_back(id, text.ToUtf8());
+  return children;
+}
+
+class Layout : public ManagerWindow {};
+
+TEST_F(Layout, MenuBarFollowsTheHostSystem) {
+  const Menu help = {{6020, "Show help file (PDF)"}, {6030, "About..."}};
+  for (const bool windows : {true, false}) {
+    SCOPED_TRACE(windows ? "windows" : "other");
+    dialog.ResetLayout();
+    dialog.hostIsWindows = windows;
+    ASSERT_TRUE(dialog.BuildLayout());
+    ASSERT_EQ(dialog.Menus().size(), 2u);
+    EXPECT_EQ(dialog.Menus()[0].title, String("File"));
+    EXPECT_EQ(dialog.Menus()[1].title, String("Help"));
+    Menu file = {{6012, "Apply preset"}, {6013, "Clear sIBL preset from scene"}};
+    if (windows) file.emplace_back(6014, "Edit with sIBL-Edit");
+    const Menu rest = {{0, ""},
+                       {6003, "Add new collection..."},
+                       {6004, "Remove current collection..."},
+                       {6005, "Reload collection"},
+                       {6006, "Reload preset"},
+                       {0, ""},
+                       {6007, "Save preferences"},
+                       {6010, "Close Manager"}};
+    file.insert(file.end(), rest.begin(), rest.end());
+    EXPECT_EQ(EntriesOf(dialog.Menus()[0]), file);
+    EXPECT_EQ(EntriesOf(dialog.Menus()[1]), help);
+  }
+}
+
+TEST_F(Layout, WindowShowsItsOptionsAndViews) {
+  EXPECT_EQ(dialog.GetTitle(), String("Lumivane for Cinema 4D, version 2.0"));
+  EXPECT_NE(dialog.thumbnailGui, nullptr);
+  EXPECT_NE(dialog.linkGui, nullptr);
+  EXPECT_NE(dialog.editorFolderGui, nullptr);
+  EXPECT_NE(dialog.FindListView(gadget::kPresetList), nullptr);
+  EXPECT_EQ(ChildrenOf(GadgetOf(gadget::kLightKind)),
+            (std::vector<std::pair<Int32, std::string>>{{0, "Spots"}, {1, "Omnis"}}));
+  const auto sizes = ChildrenOf(GadgetOf(gadget::kBgPreviewSize));
+  ASSERT_EQ(sizes.size(), 9u);
+  EXPECT_EQ(sizes.front(), (std::pair<Int32, std::string>{7000, "Default"}));
+  EXPECT_EQ(sizes[3], (std::pair<Int32, std::string>{7003, "256 x 256"}));
+  EXPECT_EQ(sizes.back(), (std::pair<Int32, std::string>{7008, "8192 x 8192"}));
+  EXPECT_FALSE(dialog.redshiftInstalled);
+  EXPECT_EQ(ChildrenOf(GadgetOf(gadget::kRenderer)),
+            (std::vector<std::pair<Int32, std::string>>{{0, "Standard renderer"}}));
+  Int32 item = 0;
+  ASSERT_TRUE(dialog.GetInt32(gadget::kFilterField, item));
+  EXPECT_EQ(item, gadget::kFilterFieldComment);
+  ASSERT_TRUE(dialog.GetInt32(gadget::kFilterMatch, item));
+  EXPECT_EQ(item, gadget::kFilterMatchAny);
+  bool sun = false;
+  ASSERT_TRUE(dialog.GetBool(gadget::kCreateSun, sun));
+  EXPECT_TRUE(sun);
+  EXPECT_TRUE(ConsoleEntries().empty());
+
+  // Building the window again (as every opening does) lists Redshift once it is installed.
+  redshift::Install();
+  dialog.ResetLayout();
+  ASSERT_TRUE(dialog.BuildLayout());
+  redshift::Remove();
+  EXPECT_TRUE(dialog.redshiftInstalled);
+  EXPECT_EQ(
+      ChildrenOf(GadgetOf(gadget::kRenderer)),
+      (std::vector<std::pair<Int32, std::string>>{{0, "Standard renderer"}, {1, "Redshift"}}));
+}
+
+TEST_F(Layout, MissingLayoutIsReported) {
+  const fs::path empty =
+      fs::temp_directory_path() / ("lumivane-nolayout-" + std::to_string(::getpid()));
+  fs::create_directories(empty / "res" / "dialogs");
+  SetPluginFolder(HostFilename::FromNative(empty));
+  dialog.ResetLayout();
+  ClearConsole();
+  EXPECT_FALSE(dialog.BuildLayout());
+  fs::remove_all(empty);
+  std::vector<String> diagnostics;
+  for (const ConsoleEntry& entry : ConsoleEntries()) {
+    if (entry.kind == ConsoleEntry::Kind::kDiagnostic) diagnostics.push_back(entry.text);
+  }
+  EXPECT_EQ(diagnostics, std::vector<String>{"Lumivane: could not load resource file."});
+  EXPECT_TRUE(dialog.Menus().empty());
+}
+
+}  // namespace
+}  // namespace browse_test
