@@ -1,5 +1,6 @@
 // headless-host apply SETFOLDER: reads a set as `read` does, applies it for the standard
-// renderer to a scene (a scene file, or a new empty document) and prints the scene.
+// renderer, or with --renderer redshift for Redshift, to a scene (a scene file, or a new empty
+// document) and prints the scene.
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -8,9 +9,12 @@
 #include <vector>
 
 #include "commands.h"
+#include "host/redshift.h"
+#include "host/registry.h"
 #include "scene_io.h"
 #include "set_reading.h"
 #include "sibl/dialog.h"
+#include "sibl/scene_names.h"
 
 namespace headless {
 namespace {
@@ -61,13 +65,20 @@ int RunApply(const ApplyOptions& options) {
     return kExitNothing;
   }
   SetActiveDocument(std::move(document));
+  // Choosing Redshift here also installs it in the host; the manager asks the registry
+  // whether it is there, and so does this command.
+  if (options.settings.renderer == kRendererRedshift) redshift::Install();
+  dialog.redshiftInstalled =
+      FindPlugin(kRedshiftRenderEffectType, PluginType::kVideoPost) != nullptr;
+  const bool redshiftRoad =
+      options.settings.renderer == kRendererRedshift && dialog.redshiftInstalled;
   const size_t consoleStart = ConsoleEntries().size();
-  // The headless host has no Redshift, so a Redshift choice takes the standard road, as the
-  // manager's "Apply preset" does.
-  const bool applied = dialog.ApplyPresetStandard();
+  const bool applied = redshiftRoad ? dialog.ApplyPresetRedshift() : dialog.ApplyPresetStandard();
   PrintDiagnostics(consoleStart);
   int status = kExitNothing;
-  if (applied) {
+  // With a set and a document at hand the Redshift road always builds the scene; its false
+  // only tells that the render settings were missing, which the diagnostics have said.
+  if (applied || redshiftRoad) {
     status = ShowAndSaveScene(*GetActiveDocument(), options.json, options.out);
   } else {
     std::cerr << "headless-host: nothing was applied\n";
@@ -101,7 +112,7 @@ Command AddApplyCommand(CLI::App& app) {
   auto options = std::make_shared<ApplyOptions>();
   ManagerSettings& s = options->settings;
   CLI::App* apply = app.add_subcommand(
-      "apply", "Apply a set for the standard renderer to a scene and print the scene");
+      "apply", "Apply a set for the standard renderer or Redshift to a scene and print the scene");
   apply->add_option("SETFOLDER", options->folder, "The set's folder")->required();
   apply->add_option("--scene", options->scene,
                     "Scene file to apply to (default: a new empty document)");
@@ -140,8 +151,14 @@ Command AddApplyCommand(CLI::App& app) {
           [&s](const std::string& v) {
             s.renderer = (v == "redshift" || v == "1") ? kRendererRedshift : kRendererStandard;
           },
-          "Chosen renderer (default standard; Redshift is not installed here)")
+          "Chosen renderer (default standard; redshift switches Redshift on in the host)")
       ->check(CLI::IsMember({"standard", "redshift", "0", "1"}));
+  apply->add_option("--redshiftSunValue", s.redshiftSunValue, "Redshift sun's value 10011")
+      ->capture_default_str()
+      ->check(kFieldNumber);
+  apply->add_option("--redshiftLightValue", s.redshiftLightValue, "Redshift lights' value 10011")
+      ->capture_default_str()
+      ->check(kFieldNumber);
   apply
       ->add_option_function<std::string>(
           "--bgPreviewSize", [&s](const std::string& v) { s.bgPreviewSize = PreviewSizeEntry(v); },

@@ -1,10 +1,14 @@
 // headless-host clear --scene FILE: deletes the plug-in's objects and materials from a scene,
-// as the manager's "Clear sIBL preset from scene" does for the standard renderer.
+// as the manager's "Clear sIBL preset from scene" does; with --renderer redshift Redshift is
+// switched on and its render effect told to update, as the manager does with Redshift chosen.
 #include <memory>
 
 #include "commands.h"
+#include "host/redshift.h"
+#include "host/registry.h"
 #include "scene_io.h"
 #include "sibl/dialog.h"
+#include "sibl/scene_names.h"
 
 namespace headless {
 namespace {
@@ -15,6 +19,7 @@ struct ClearOptions {
   std::string scene;
   std::string out;
   bool json = false;
+  Int32 renderer = kRendererStandard;
 };
 
 int RunClear(const ClearOptions& options) {
@@ -22,7 +27,12 @@ int RunClear(const ClearOptions& options) {
   if (!document) return kExitNothing;
   SetActiveDocument(std::move(document));
   SIBLDialog dialog;
-  dialog.ClearPresetFromScene(GetActiveDocument(), kRendererStandard);
+  dialog.settings.renderer = options.renderer;
+  if (options.renderer == kRendererRedshift) redshift::Install();
+  dialog.redshiftInstalled =
+      FindPlugin(kRedshiftRenderEffectType, PluginType::kVideoPost) != nullptr;
+  // The manager does not look at the answer either: the deletion has happened in any case.
+  dialog.ClearPresetFromScene(GetActiveDocument(), dialog.settings.renderer);
   EventAdd();
   const int status = ShowAndSaveScene(*GetActiveDocument(), options.json, options.out);
   SetActiveDocument(nullptr);
@@ -38,6 +48,15 @@ Command AddClearCommand(CLI::App& app) {
   clear->add_option("--scene", options->scene, "Scene file to clear")->required();
   clear->add_option("--out", options->out, "Write the scene to this file afterwards");
   clear->add_flag("--json", options->json, "Print the scene as one JSON object");
+  clear
+      ->add_option_function<std::string>(
+          "--renderer",
+          [options](const std::string& v) {
+            options->renderer =
+                (v == "redshift" || v == "1") ? kRendererRedshift : kRendererStandard;
+          },
+          "Chosen renderer (default standard; redshift switches Redshift on in the host)")
+      ->check(CLI::IsMember({"standard", "redshift", "0", "1"}));
   return Command{clear, [options] { return RunClear(*options); }};
 }
 

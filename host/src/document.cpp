@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "host/faults.h"
+#include "host/registry.h"
 #include "loading.h"
 
 namespace host {
@@ -100,8 +101,10 @@ void SceneElement::CopyBaseState(const SceneElement& from) {
 }
 
 bool SceneElement::SetParameter(const ParamId& id, const ParamValue& value) {
+  // A loaded scene gets back what was saved; refusals are for the writes of plug-ins.
   if (!internal::SceneLoading::Active() &&
-      faults::ShouldFail(faults::Fault::kParameterWrite, id.First().id)) {
+      (faults::ShouldFail(faults::Fault::kParameterWrite, id.First().id) ||
+       !PluginAcceptsParameter(kind_, type_, id, value))) {
     return false;
   }
   params_.insert_or_assign(id, value);
@@ -325,6 +328,7 @@ std::unique_ptr<SceneElement> Material::TakeSnapshot() const {
   copy->CopyBaseState(*this);
   copy->channels_ = channels_;
   copy->settings_ = settings_;
+  copy->nodes_ = nodes_;
   return copy;
 }
 
@@ -333,6 +337,7 @@ void Material::RestoreSnapshot(const SceneElement& snapshot) {
   CopyBaseState(from);
   channels_ = from.channels_;
   settings_ = from.settings_;
+  nodes_ = from.nodes_;
 }
 
 // ---- VideoPost
@@ -566,6 +571,8 @@ const char* TypeName(ElementKind kind, Int32 type) {
       {ElementKind::kMaterial, kMaterialStandard, "standard material"},
       {ElementKind::kShader, kShaderBitmap, "bitmap shader"},
       {ElementKind::kVideoPost, 1021096, "global illumination"},
+      {ElementKind::kObject, 1036751, "Redshift light"},
+      {ElementKind::kVideoPost, 1036219, "Redshift"},
   };
   for (const Known& known : kKnown) {
     if (known.kind == kind && known.type == type) return known.name;

@@ -108,6 +108,40 @@ ordered_json ObjectJson(const Document& document, const SceneObject& object, Jso
   return json;
 }
 
+ordered_json PortValueJson(const PortValue& value) {
+  return std::visit(Overloaded{
+                        [](bool v) { return ordered_json(v); },
+                        [](Int32 v) { return ordered_json(v); },
+                        [](Float v) { return ordered_json(v); },
+                        [](const Vector& v) { return VectorJson(v); },
+                        [](const String& v) { return ordered_json(v.ToUtf8()); },
+                    },
+                    value);
+}
+
+// A node material's graph: its nodes with the port values that were set, and its wires as
+// [source node, source port, target node, target port, wire mode].
+ordered_json GraphJson(const NodeGraph& graph) {
+  ordered_json json;
+  json["nodes"] = ordered_json::array();
+  for (const GraphNodeRecord& node : graph.Nodes()) {
+    ordered_json n;
+    n["id"] = node.id.ToUtf8();
+    n["asset"] = node.asset.id.ToUtf8();
+    n["ports"] = ordered_json::object();
+    for (const auto& [port, value] : node.portValues)
+      n["ports"][port.ToUtf8()] = PortValueJson(value);
+    json["nodes"].push_back(std::move(n));
+  }
+  json["wires"] = ordered_json::array();
+  for (const GraphWire& wire : graph.Wires()) {
+    json["wires"].push_back(
+        ordered_json::array({wire.sourceNode.ToUtf8(), wire.sourcePort.ToUtf8(),
+                             wire.targetNode.ToUtf8(), wire.targetPort.ToUtf8(), wire.mode}));
+  }
+  return json;
+}
+
 ordered_json MaterialJson(const Material& material, JsonStyle style) {
   ordered_json json;
   json["name"] = material.GetName().ToUtf8();
@@ -125,6 +159,12 @@ ordered_json MaterialJson(const Material& material, JsonStyle style) {
     s["params"] = ParamsJson(*shader, style);
     s["entries"] = EntriesJson(shader->GetSettings(), &material, style);
     json["shaders"].push_back(std::move(s));
+  }
+  // Scene files do not keep node graphs (see scenefile.h); the dump shows them.
+  const NodeGraph* graph = material.GetNodeMaterial().GetAnyGraph();
+  if (graph && style == JsonStyle::kDump) {
+    json["nodeSpace"] = graph->GetNodeSpace().ToUtf8();
+    json["graph"] = GraphJson(*graph);
   }
   return json;
 }
@@ -170,6 +210,17 @@ std::string ValueText(const ParamValue& value, const Material* owner) {
                           if (shader >= 0) return "shader " + std::to_string(shader);
                           return "link " + Quoted(target->GetName());
                         },
+                    },
+                    value);
+}
+
+std::string PortValueText(const PortValue& value) {
+  return std::visit(Overloaded{
+                        [](bool v) -> std::string { return v ? "true" : "false"; },
+                        [](Int32 v) { return std::to_string(v); },
+                        [](Float v) { return FloatText(v); },
+                        [](const Vector& v) { return VectorText(v); },
+                        [](const String& v) { return Quoted(v); },
                     },
                     value);
 }
@@ -247,6 +298,23 @@ void MaterialTree(std::ostream& out, const Material& material) {
     const std::string entries = EntriesText(shader.GetSettings(), &material);
     if (!entries.empty()) out << "  " << entries;
     out << '\n';
+  }
+  const NodeGraph* graph = material.GetNodeMaterial().GetAnyGraph();
+  if (!graph) return;
+  out << detail << "node space " << graph->GetNodeSpace().ToUtf8() << '\n';
+  for (const GraphNodeRecord& node : graph->Nodes()) {
+    out << detail << "  node " << node.id.ToUtf8() << " [" << node.asset.id.ToUtf8() << "]";
+    for (const auto& [port, value] : node.portValues) {
+      out << "  " << port.ToUtf8() << "=" << PortValueText(value);
+    }
+    out << '\n';
+  }
+  for (const GraphWire& wire : graph->Wires()) {
+    char mode[16];
+    std::snprintf(mode, sizeof mode, "0x%x", static_cast<unsigned>(wire.mode));
+    out << detail << "  wire " << wire.sourceNode.ToUtf8() << " " << wire.sourcePort.ToUtf8()
+        << " -> " << wire.targetNode.ToUtf8() << " " << wire.targetPort.ToUtf8() << "  mode "
+        << mode << '\n';
   }
 }
 

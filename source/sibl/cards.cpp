@@ -57,9 +57,15 @@ void PlaceCardObject(SIBLDialog& dialog, Document* doc, SceneObject* group,
   card->SetRelScale(Vector{scale, scale, scale});
   if (dialog.settings.renderer == kRendererStandard) {
     dialog.CreateLightsmithMaterial(doc, card, kind, entry);
+  } else if (dialog.settings.renderer == kRendererRedshift && dialog.redshiftInstalled) {
+    // The set is applied all the same; the console tells why this card came out without its
+    // material.
+    if (const Error error = dialog.CreateLightsmithNodeMaterial(doc, card, kind, entry)) {
+      SiblDiagnostic("Lumivane: no Redshift material for the card \"" + card->GetName() +
+                     "\": " + error.GetMessage());
+    }
   }
-  // Only the standard renderer's material is made here: with Redshift chosen the card stays
-  // without one.
+  // With Redshift chosen but not installed the card stays without a material.
   card->Message(kMessageUpdate);
 }
 

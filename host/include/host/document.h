@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/container.h"
+#include "host/nodes.h"
 
 namespace host {
 
@@ -249,7 +250,7 @@ class Shader final : public SceneElement {
 };
 
 /// A material: channels switched on and off by number, a settings container whose entries may
-/// link the material's shaders, and parameters.
+/// link the material's shaders, parameters, and for a node material its node graph.
 class Material final : public SceneElement {
  public:
   /// A new material of `type`; null when the host cannot make it.
@@ -267,6 +268,10 @@ class Material final : public SceneElement {
   const std::vector<std::unique_ptr<Shader>>& Shaders() const { return shaders_; }
   /// The position of `shader` among the material's shaders, or -1.
   Int32 IndexOfShader(const SceneElement* shader) const;
+
+  /// The material's node side: empty until a default graph is made for a node space.
+  NodeMaterial& GetNodeMaterial() { return nodes_; }
+  const NodeMaterial& GetNodeMaterial() const { return nodes_; }
 
   /// Asks the host to rebuild the material's preview and render data; counted.
   void Update(bool preview, bool renderData);
@@ -288,6 +293,7 @@ class Material final : public SceneElement {
   std::map<Int32, bool> channels_;
   HostContainer settings_;
   std::vector<std::unique_ptr<Shader>> shaders_;
+  NodeMaterial nodes_;
   Int32 updates_ = 0;
 };
 

@@ -19,14 +19,18 @@ enum class JsonStyle {
 /// The document as one JSON object with the keys `objects` (top-level objects in order, each
 /// with `name`, `type`, `params`, `rotation`, `position`, `scale`, `enabled`,
 /// `editorVisibility`, `renderVisibility`, `tags` and `children`), `materials` (in list order,
-/// each with `name`, `type`, `channels`, `params`, `entries` and `shaders`) and
+/// each with `name`, `type`, `channels`, `params`, `entries` and `shaders`, and for a node
+/// material in the kDump style `nodeSpace` and `graph`: `nodes`, each with `id`, `asset` and
+/// `ports`, the port values that were set keyed by the port's path from its node such as
+/// "</com.example.sampler.tex0/path", and `wires`, each [source node id, source port, target
+/// node id, target port, wire mode] with the ports by their path below their port list) and
 /// `renderSettings` (null, or `entries` and `videoPosts`). Parameter and entry ids are
 /// decimal text keys, a two-level parameter id "12000.1000"; a tag that links a material has
 /// `material` (its name) and `materialIndex` (its place in `materials`).
 nlohmann::ordered_json SceneJson(const Document& document, JsonStyle style = JsonStyle::kDump);
 
 /// The document as an indented tree: objects with their placement, visibility, parameters and
-/// tags; materials with channels, parameters, entries and shaders; render settings.
+/// tags; materials with channels, parameters, entries, shaders and node graphs; render settings.
 std::string SceneTree(const Document& document);
 
 /// The undo stack, oldest group first, one line per record.

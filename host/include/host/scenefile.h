@@ -40,8 +40,8 @@
 // visibility 2). Keys that the format does not know are passed over, so that the JSON that
 // SceneJson(document, JsonStyle::kSceneFile) writes with extra keys ("material",
 // "materialIndex") reads back. Parameter data types and creators, update counts, undo
-// records and links other than the two above are not kept. Objects nest at most
-// kSceneFileMaxDepth deep.
+// records, node materials' graphs and links other than the two above are not kept. Objects
+// nest at most kSceneFileMaxDepth deep.
 #pragma once
 
 #include <memory>
