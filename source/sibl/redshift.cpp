@@ -4,12 +4,12 @@
 #include "sibl/dialog.h"
 #include "sibl/lights.h"
 #include "sibl/paths.h"
+#include "sibl/scene_build.h"
 #include "sibl/scene_names.h"
 
 namespace lumivane {
 namespace {
 
-constexpr Int32 kRenderEngineEntry = 5300;
 /// The render effect's parameter that takes the global-illumination option (Int32 1 or 0).
 constexpr Int32 kRenderEffectGlobalIllumination = 60007;
 
@@ -47,17 +47,6 @@ constexpr Int32 kDomeEnvironmentSwitches[] = {10005, 10007, 10028, 10029, 10031,
 constexpr Int32 kDomeReflectionSwitch = 10034;
 
 constexpr Float kPi = 3.141592653589793;
-
-// A new null named `name` under `parent` (null: top level) after `pred` (null: first), with
-// its undo record; null when the host cannot make one.
-SceneObject* InsertNull(Document* doc, const String& name, SceneObject* parent, SceneObject* pred) {
-  std::unique_ptr<SceneObject> null = SceneObject::Alloc(kObjectNull);
-  if (!null) return nullptr;
-  null->SetName(name);
-  SceneObject* inserted = doc->InsertObject(std::move(null), parent, pred);
-  doc->AddUndo(UndoType::kNewObject, inserted);
-  return inserted;
-}
 
 // What tells the three domes apart.
 struct DomePlan {

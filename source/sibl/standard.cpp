@@ -1,11 +1,11 @@
 // Applying the current set to the active document for the host's standard renderer.
 #include "sibl/dialog.h"
+#include "sibl/scene_build.h"
 #include "sibl/scene_names.h"
 
 namespace lumivane {
 namespace {
 
-constexpr Int32 kRenderEngineEntry = 5300;
 constexpr Int32 kStandardRenderEngine = 0;
 constexpr Int32 kGlobalIlluminationType = 1021096;
 
@@ -16,17 +16,6 @@ constexpr Int32 kBackgroundSphereTagSwitch = 1001;
 
 constexpr Float kPi = 3.141592653589793;
 constexpr Float kTwoPi = 6.283185307179586;
-
-// A new null named `name` under `parent` (null: top level) after `pred` (null: first), with
-// its undo record; null when the host cannot make one.
-SceneObject* InsertNull(Document* doc, const String& name, SceneObject* parent, SceneObject* pred) {
-  std::unique_ptr<SceneObject> null = SceneObject::Alloc(kObjectNull);
-  if (!null) return nullptr;
-  null->SetName(name);
-  SceneObject* inserted = doc->InsertObject(std::move(null), parent, pred);
-  doc->AddUndo(UndoType::kNewObject, inserted);
-  return inserted;
-}
 
 // One of the three skies: its switch, image name, sky name and kind.
 struct SkyPlan {
@@ -58,6 +47,15 @@ std::unique_ptr<SceneObject> MakeSky(const ManagerSettings& settings, SkyKind ki
 }
 
 }  // namespace
+
+SceneObject* InsertNull(Document* doc, const String& name, SceneObject* parent, SceneObject* pred) {
+  std::unique_ptr<SceneObject> null = SceneObject::Alloc(kObjectNull);
+  if (!null) return nullptr;
+  null->SetName(name);
+  SceneObject* inserted = doc->InsertObject(std::move(null), parent, pred);
+  doc->AddUndo(UndoType::kNewObject, inserted);
+  return inserted;
+}
 
 const PresetRecord* SIBLDialog::CurrentRecord() const {
   if (currentPreset < 0 || currentPreset >= g_presets.GetCount()) return nullptr;
