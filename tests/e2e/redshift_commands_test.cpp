@@ -5,51 +5,14 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "run_host.h"
+#include "scene_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using e2e::RunHost;
-using nlohmann::ordered_json;
-using Names = std::vector<std::string>;
-
-const fs::path kDemo = fs::path(LUMIVANE_SOURCE_DIR) / "examples" / "Demo Collection";
+using namespace e2e;
 const std::string kNodeSpace = "com.redshift3d.redshift4c4d.class.nodespace";
 
-class RedshiftCommands : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("lumivane-e2e-redshift-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string Temp(const std::string& name) const { return (folder_ / name).string(); }
-  static std::string Set(const std::string& name) { return (kDemo / name).string(); }
-
-  static ordered_json Scene(std::vector<std::string> args) {
-    args.push_back("--json");
-    const auto run = RunHost(args);
-    EXPECT_EQ(run.status, 0) << run.err;
-    return run.status == 0 ? ordered_json::parse(run.out) : ordered_json();
-  }
-  static Names NamesOf(const ordered_json& list) {
-    Names names;
-    for (const auto& element : list) names.push_back(element["name"]);
-    return names;
-  }
-  static const ordered_json& ChildNamed(const ordered_json& parent, const std::string& name) {
-    for (const auto& child : parent["children"]) {
-      if (child["name"] == name) return child;
-    }
-    ADD_FAILURE() << "no child " << name;
-    static const ordered_json none;
-    return none;
-  }
-
-  fs::path folder_;
-};
+class RedshiftCommands : public e2e::SceneRun {};
 
 TEST_F(RedshiftCommands, ApplyTakesTheRedshiftRoad) {
   const ordered_json scene =

@@ -7,49 +7,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "run_host.h"
+#include "scene_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using e2e::RunHost;
-using nlohmann::ordered_json;
-using Names = std::vector<std::string>;
+using namespace e2e;
 
-const fs::path kDemo = fs::path(LUMIVANE_SOURCE_DIR) / "examples" / "Demo Collection";
-
-class SceneCommands : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("lumivane-e2e-scene-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string Temp(const std::string& name) const { return (folder_ / name).string(); }
-  static std::string Set(const std::string& name) { return (kDemo / name).string(); }
-
-  // Runs the command with --json and answers the scene it printed.
-  static ordered_json Scene(std::vector<std::string> args) {
-    args.push_back("--json");
-    const auto run = RunHost(args);
-    EXPECT_EQ(run.status, 0) << run.err;
-    return run.status == 0 ? ordered_json::parse(run.out) : ordered_json();
-  }
-  static Names NamesOf(const ordered_json& list) {
-    Names names;
-    for (const auto& element : list) names.push_back(element["name"]);
-    return names;
-  }
-  static const ordered_json* ChildNamed(const ordered_json& parent, const std::string& name) {
-    for (const auto& child : parent["children"]) {
-      if (child["name"] == name) return &child;
-    }
-    return nullptr;
-  }
-
-  fs::path folder_;
-};
+class SceneCommands : public e2e::SceneRun {};
 
 TEST_F(SceneCommands, ApplyASetWithLights) {
   const ordered_json scene = Scene({"apply", Set("Glacier_Lights")});
@@ -60,7 +24,7 @@ TEST_F(SceneCommands, ApplyASetWithLights) {
                    "Glacier Lights", "Ridge beacon", "Hut window", "sIBL_Sun", "sIBL_RESky",
                    "sIBL_ENSky", "sIBL_BGSky"}));
   EXPECT_NEAR(set["rotation"][0].get<double>(), (0.6 - 0.25) * 2 * M_PI - M_PI, 1e-12);
-  const ordered_json& bg = *ChildNamed(set, "sIBL_BGSky");
+  const ordered_json& bg = ChildNamed(set, "sIBL_BGSky");
   EXPECT_EQ(bg["tags"][0]["type"], 5637);
   EXPECT_EQ(bg["tags"][1]["material"], "sIBL_BGSky");
   EXPECT_EQ(NamesOf(scene["materials"]), (Names{"sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}));
@@ -80,7 +44,7 @@ TEST_F(SceneCommands, ALightNamedSunBecomesTheSun) {
   Names expected = head;
   expected.insert(expected.end(), {"Sky fill", "sIBL_Sun", "sIBL_ENSky"});
   EXPECT_EQ(NamesOf(promoted["objects"][0]["children"]), expected);
-  const ordered_json& sun = *ChildNamed(promoted["objects"][0], "sIBL_Sun");
+  const ordered_json& sun = ChildNamed(promoted["objects"][0], "sIBL_Sun");
   EXPECT_EQ(sun["params"]["90002"], 3);
   EXPECT_EQ(sun["params"]["90001"], 2.5);
   // North 0.75 leaves the group as it is.
@@ -91,7 +55,7 @@ TEST_F(SceneCommands, ALightNamedSunBecomesTheSun) {
   expected = head;
   expected.insert(expected.end(), {"Sun", "Sky fill", "sIBL_ENSky"});
   EXPECT_EQ(NamesOf(kept["objects"][0]["children"]), expected);
-  EXPECT_EQ((*ChildNamed(kept["objects"][0], "Sun"))["params"]["90002"], 0);
+  EXPECT_EQ(ChildNamed(kept["objects"][0], "Sun")["params"]["90002"], 0);
 }
 
 TEST_F(SceneCommands, LightsmithCardsFromSceneFiles) {
