@@ -1,6 +1,17 @@
 #include "sibl/paths.h"
 
 namespace lumivane {
+namespace {
+
+// "C:" or "C:sky.hdr": a drive letter makes a name absolute (or drive-relative) on Windows.
+// Other names with a colon are ordinary file names.
+bool IsDrivePrefix(const String& part) {
+  if (part.GetLength() < 2 || part[1] != U':') return false;
+  const char32_t letter = part[0];
+  return (letter >= U'A' && letter <= U'Z') || (letter >= U'a' && letter <= U'z');
+}
+
+}  // namespace
 
 HostFilename JoinSetFile(const HostFilename& folder, const String& name) {
   if (name.IsEmpty() || folder.IsEmpty()) return HostFilename();
@@ -15,9 +26,7 @@ HostFilename JoinSetFile(const HostFilename& folder, const String& name) {
     if (part == "..") {
       if (--depth < 0) return HostFilename();
     } else if (!part.IsEmpty() && !(part == ".")) {
-      // A drive or device prefix such as "C:" makes the name absolute on Windows.
-      Int32 colon;
-      if (start == 0 && part.FindFirst(":", &colon)) return HostFilename();
+      if (start == 0 && IsDrivePrefix(part)) return HostFilename();
       ++depth;
     }
     start = i + 1;

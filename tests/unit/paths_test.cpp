@@ -27,6 +27,9 @@ TEST(JoinSetFile, ConfinesNamesToTheSetFolder) {
       {"\\\\server\\share\\sky.hdr", ""},
       {"C:\\sky.hdr", ""},
       {"C:sky.hdr", ""},
+      {"d:/maps/sky.hdr", ""},
+      {"sky:01.hdr", "/sets/A/sky:01.hdr"},
+      {"maps/C:sky.hdr", "/sets/A/maps/C:sky.hdr"},
       {"", ""},
   };
   for (const Case& c : cases) {
