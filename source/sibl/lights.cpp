@@ -25,7 +25,8 @@ constexpr Float kPi = 3.141592653589793;
 constexpr Float kTwoPi = 6.283185307179586;
 constexpr Float kHalfPi = 1.5707963267948966;
 
-// A new light named `name` of `type`, not yet in a document; null when the host cannot make one.
+// A new preset light named `name` of `type`, not yet in a document; null when the host cannot
+// make one.
 std::unique_ptr<SceneObject> MakeLight(const String& name, Int32 type, Float brightness,
                                        const Vector& color) {
   std::unique_ptr<SceneObject> light = SceneObject::Alloc(kObjectLight);
@@ -36,6 +37,19 @@ std::unique_ptr<SceneObject> MakeLight(const String& name, Int32 type, Float bri
   light->SetParameter(kLightColor, color);
   light->SetParameter(kLightParam90003, kLightParam90003Value);
   return light;
+}
+
+// The sun, not yet in a document; null when the host cannot make one. Its type and 90003 are
+// written before brightness and colour, unlike a preset light's.
+std::unique_ptr<SceneObject> MakeSun(Float brightness, const Vector& color) {
+  std::unique_ptr<SceneObject> sun = SceneObject::Alloc(kObjectLight);
+  if (!sun) return nullptr;
+  sun->SetName(kSunName);
+  sun->SetParameter(kLightType, kLightTypeSun);
+  sun->SetParameter(kLightParam90003, kLightParam90003Value);
+  sun->SetParameter(kLightBrightness, brightness);
+  sun->SetParameter(kLightColor, color);
+  return sun;
 }
 
 }  // namespace
@@ -51,8 +65,7 @@ LightPlacement PlaceFromImage(Float u, Float v) {
 bool SIBLDialog::CreateSunLight(Document* doc, SceneObject* setNull, SceneObject* presetNull) {
   const PresetRecord* preset = CurrentRecord();
   if (!preset) return false;
-  std::unique_ptr<SceneObject> made =
-      MakeLight(kSunName, kLightTypeSun, preset->sunmulti, preset->suncolor);
+  std::unique_ptr<SceneObject> made = MakeSun(preset->sunmulti, preset->suncolor);
   if (!made) return false;
   SceneObject* sun = doc->InsertObject(std::move(made), setNull, presetNull);
   doc->AddUndo(UndoType::kNewObject, sun);

@@ -115,16 +115,28 @@ Error BuildIlluminatedGraph(const NodeGraphRef& graph, const LightsmithEntry& en
   const Result<GraphNode> sampler = graph->AddChild(String(), kTextureSamplerNode);
   if (sampler.IsError()) return sampler.GetError();
 
-  if (const Error error = Wire(sampler.GetValue(), kSamplerOutput, standard.GetValue(),
-                               kStandardBaseColor, "Failed to access one or both ports.")) {
+  // The first sampler's output is found once and feeds base and emission colour; the standard
+  // material's input list, found with the base colour, serves the emission ports as well.
+  const Result<GraphNode> samplerOutput =
+      FindPort(sampler.GetValue(), kOutputPortList, kSamplerOutput);
+  if (samplerOutput.IsError()) return samplerOutput.GetError();
+  const Result<GraphNode> standardInputs = standard.GetValue().FindChild(kInputPortList);
+  if (standardInputs.IsError()) return standardInputs.GetError();
+  const Result<GraphNode> base = standardInputs.GetValue().FindChild(kStandardBaseColor);
+  if (base.IsError()) return base.GetError();
+  if (!samplerOutput.GetValue().IsValid() || !base.GetValue().IsValid()) {
+    return CardError("Failed to access one or both ports.");
+  }
+  if (const Error error = samplerOutput.GetValue().Connect(base.GetValue(), kWireMode, false)) {
     return error;
   }
-  if (const Error error = Wire(sampler.GetValue(), kSamplerOutput, standard.GetValue(),
-                               kStandardEmissionColor, "Failed to access emission color port.")) {
+  const Result<GraphNode> emission = standardInputs.GetValue().FindChild(kStandardEmissionColor);
+  if (emission.IsError()) return emission.GetError();
+  if (!emission.GetValue().IsValid()) return CardError("Failed to access emission color port.");
+  if (const Error error = samplerOutput.GetValue().Connect(emission.GetValue(), kWireMode, false)) {
     return error;
   }
-  const Result<GraphNode> weight =
-      FindPort(standard.GetValue(), kInputPortList, kStandardEmissionWeight);
+  const Result<GraphNode> weight = standardInputs.GetValue().FindChild(kStandardEmissionWeight);
   if (weight.IsError()) return weight.GetError();
   if (!weight.GetValue().IsValid()) return CardError("Failed to access emission weight port.");
   if (const Error error = weight.GetValue().SetValue(kAttributeDefaultValue, entry.lsmulti)) {
@@ -144,6 +156,7 @@ Error BuildIlluminatedGraph(const NodeGraphRef& graph, const LightsmithEntry& en
   if (!entry.lsmaskfile.IsEmpty() && GeFExist(mask)) {
     const Result<GraphNode> maskSampler = graph->AddChild(String(), kTextureSamplerNode);
     if (maskSampler.IsError()) return maskSampler.GetError();
+    // The opacity colour is looked up afresh in the standard material's input list.
     if (const Error error = Wire(maskSampler.GetValue(), kSamplerOutput, standard.GetValue(),
                                  kStandardOpacityColor, "Failed to access one or both ports.")) {
       return error;

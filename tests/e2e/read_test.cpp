@@ -35,11 +35,11 @@ TEST(ReadCommand, JsonKeysAreTheFieldNames) {
   EXPECT_EQ(record["iblFile"], "Harbour_Dawn.ibl");
   EXPECT_EQ(record["north"], 0.25);
   EXPECT_EQ(record["hasSun"], true);
-  EXPECT_EQ(record["suncolor"], json::array({1.0, 217 / 255.0, 158 / 255.0}));
+  EXPECT_EQ(record["suncolor"], nlohmann::ordered_json::array({1.0, 217 / 255.0, 158 / 255.0}));
   ASSERT_EQ(record["lightCount"], 1);
   EXPECT_EQ(record["lights"][0]["lightname"], "Harbour lamp");
   EXPECT_EQ(record["lights"][0]["lightmulti"], 0.4);
-  EXPECT_EQ(record["lightsmiths"], json::array());
+  EXPECT_EQ(record["lightsmiths"], nlohmann::ordered_json::array());
   const char* keys[] = {
       "folder",     "iblFile",   "icofile",  "previewfile", "name",   "author",
       "location",   "comment",   "geolat",   "geolong",     "link",   "date",

@@ -110,6 +110,7 @@ TEST_F(Cards, IlluminatedCardMaterial) {
     size_t shaders;
     bool imageLinked;
     bool maskLinked;
+    bool maskShaderFails = false;
   };
   const std::map<Int32, bool> plain{{0, true}, {1, true}, {8, false}};
   const std::map<Int32, bool> masked{{0, true}, {1, true}, {7, true}, {8, false}};
@@ -118,12 +119,15 @@ TEST_F(Cards, IlluminatedCardMaterial) {
       {"image and mask", "cards/card.png", "cards/mask.png", masked, 2, true, true},
       {"missing mask", "cards/card.png", "cards/none.png", masked, 2, true, false},
       {"missing image", "cards/none.png", "", plain, 1, false, false},
+      // The host makes the image shader but not the mask shader: the alpha channel stays on.
+      {"no mask shader", "cards/card.png", "cards/mask.png", masked, 1, true, false, true},
   };
   for (const Case& c : cases) {
     SceneObject* card = AddObject("card", 5168);
     LightsmithEntry e = entry_;
     e.lsfile = c.image;
     e.lsmaskfile = c.mask;
+    if (c.maskShaderFails) faults::Arm(faults::Fault::kElementAlloc, 1, 1, kShaderBitmap);
     Doc()->StartUndo();
     dialog_.CreateLightsmithMaterial(Doc(), card, kCardIlluminated, e);
     Doc()->EndUndo();

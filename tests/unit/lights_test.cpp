@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "host/faults.h"
+#include "host/registry.h"
 #include "scene_fixture.h"
 #include "sibl/lights.h"
 
@@ -121,6 +122,37 @@ TEST_F(Lights, ALightTheHostCannotMakeIsSkipped) {
   faults::ArmAlways(faults::Fault::kElementAlloc, kObjectLight);
   EXPECT_FALSE(dialog_.CreatePresetLights(Doc(), setNull_, presetNull_));
   Doc()->EndUndo();
+}
+
+TEST_F(Lights, ParametersAreWrittenInTheirOrder) {
+  // The host hands every parameter write of a registered object type to its plug-in's check,
+  // in the order of the writes.
+  std::vector<Int32> written;
+  ASSERT_TRUE(host::RegisterPlugin(
+      host::PluginInfo{kObjectLight, host::PluginType::kObject, "light write recorder",
+                       [&written](const ParamId& id, const ParamValue&) {
+                         written.push_back(id.First().id);
+                         return true;
+                       }}));
+  struct Unregister {
+    ~Unregister() { host::UnregisterPlugin(kObjectLight, host::PluginType::kObject); }
+  } unregister;
+  SetLights({Light("lamp")});
+  Record().hasSun = true;
+  struct Case {
+    const char* what;
+    bool (SIBLDialog::*create)(Document*, SceneObject*, SceneObject*);
+    std::vector<Int32> order;
+  };
+  const Case cases[] = {
+      {"sun", &SIBLDialog::CreateSunLight, {90002, 90003, 90001, 90000}},
+      {"preset light", &SIBLDialog::CreatePresetLights, {90002, 90001, 90000, 90003}},
+  };
+  for (const Case& c : cases) {
+    written.clear();
+    EXPECT_TRUE((dialog_.*c.create)(Doc(), setNull_, presetNull_)) << c.what;
+    EXPECT_EQ(written, c.order) << c.what;
+  }
 }
 
 TEST_F(Lights, WithoutTheSetsNullTheyGoFirst) {

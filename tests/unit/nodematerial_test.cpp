@@ -215,6 +215,12 @@ TEST_F(NodeCards, EveryFailureLeavesTheCardWithoutMaterial) {
     };
   };
   const auto withMask = [](NodeCards& t) { t.entry_.lsmaskfile = "cards/mask.png"; };
+  const auto maskNode = [node, withMask](NodeOperation operation, Int32 skip) {
+    return [node, withMask, operation, skip](NodeCards& t) {
+      withMask(t);
+      node(operation, skip)(t);
+    };
+  };
   const Case cases[] = {
       {"material", kCardIlluminated,
        [](NodeCards&) { host::faults::Arm(Fault::kElementAlloc, 0, 1, kMaterialStandard); },
@@ -240,7 +246,16 @@ TEST_F(NodeCards, EveryFailureLeavesTheCardWithoutMaterial) {
          node(NodeOperation::kAddChild, 2)(t);
        },
        kErrorOutOfMemory, nullptr},
-      {"port look-up", kCardIlluminated, node(NodeOperation::kFindChild, 5), kErrorUnexpected,
+      {"emission colour look-up", kCardIlluminated, node(NodeOperation::kFindChild, 4),
+       kErrorUnexpected, nullptr},
+      // With a mask, the look-ups end with the mask sampler's input list, texture port and path.
+      {"mask texture port look-up", kCardIlluminated, maskNode(NodeOperation::kFindChild, 18),
+       kErrorUnexpected, nullptr},
+      {"mask path look-up", kCardIlluminated, maskNode(NodeOperation::kFindChild, 19),
+       kErrorUnexpected, nullptr},
+      {"mask connection", kCardIlluminated, maskNode(NodeOperation::kConnect, 3), kErrorUnexpected,
+       nullptr},
+      {"mask path value", kCardIlluminated, maskNode(NodeOperation::kSetValue, 2), kErrorUnexpected,
        nullptr},
       {"frame port look-up", kCardFrame, node(NodeOperation::kFindChild, 1), kErrorUnexpected,
        nullptr},
@@ -341,6 +356,48 @@ TEST_F(NodeCards, EveryFailureLeavesTheCardWithoutMaterial) {
     Doc()->EndUndo();
     EXPECT_TRUE(Doc()->UndoStack().empty());
   }
+}
+
+TEST_F(NodeCards, GraphStepsMakeNoFurtherHostCalls) {
+  // Each operation is armed to fail on the first call past those that the steps make: the
+  // steps' last call of it is the failure row of the table above.
+  struct Case {
+    const char* what;
+    LightsmithCardKind kind;
+    NodeOperation operation;
+    Int32 calls;
+  };
+  const Case cases[] = {
+      {"card look-ups", kCardIlluminated, NodeOperation::kFindChild, 20},
+      {"card connections", kCardIlluminated, NodeOperation::kConnect, 4},
+      {"card values", kCardIlluminated, NodeOperation::kSetValue, 3},
+      {"frame look-ups", kCardFrame, NodeOperation::kFindChild, 2},
+      {"frame values", kCardFrame, NodeOperation::kSetValue, 1},
+  };
+  entry_.lsmaskfile = "cards/mask.png";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetActiveDocument(Document::Alloc());
+    card_ = AddObject("card", 5168);
+    Doc()->StartUndo();
+    host::faults::Reset();
+    host::ArmNodeFault(c.operation, c.calls);
+    EXPECT_FALSE(Make(c.kind));
+    EXPECT_EQ(Doc()->Materials().size(), 1u);
+    EXPECT_EQ(card_->Tags().size(), 1u);
+  }
+}
+
+TEST_F(NodeCards, MaterialWithoutTextureTagStaysInTheDocument) {
+  host::faults::Arm(Fault::kElementAlloc, 0, 1, kTagTexture);
+  EXPECT_FALSE(Make(kCardIlluminated));
+  EXPECT_EQ(MaterialNames(*Doc()), Names{"sIBL LS illum."});
+  EXPECT_EQ(Doc()->Materials()[0]->UpdateCount(), 1);
+  EXPECT_TRUE(card_->Tags().empty());
+  EXPECT_EQ(card_->MessageCount(kMessageUpdate), 0);
+  Doc()->EndUndo();
+  EXPECT_EQ(LastUndoGroup(*Doc()), Names{"NEWOBJ sIBL LS illum."});
+  Doc()->StartUndo();
 }
 
 // ---- The cards of a Redshift apply

@@ -1,8 +1,11 @@
 // Applying a set for Redshift: render engine and render effect, dome lights, sun and lights,
 // the group of nulls, and undo.
-#include "host/redshift.h"
+#include <algorithm>
+#include <iterator>
+
 #include "host/dump.h"
 #include "host/faults.h"
+#include "host/redshift.h"
 #include "scene_fixture.h"
 #include "sibl/lights.h"
 
@@ -275,6 +278,90 @@ TEST_F(Redshift, GroupWithoutTheSetsNull) {
   // No notes; what follows goes first under "sIBL_Set", each in front of the one before.
   EXPECT_EQ(ChildNames(*Doc(), SetNull()),
             (Names{"sIBL_Sun", "sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}));
+}
+
+TEST_F(Redshift, WithoutTheSetNullNothingIsBuiltAndTheEngineAnswers) {
+  Record().hasSun = true;
+  SetLights({Light("key")});
+  for (const bool withRenderSettings : {true, false}) {
+    SCOPED_TRACE(withRenderSettings);
+    SetActiveDocument(Document::Alloc());
+    if (!withRenderSettings) Doc()->SetActiveRenderSettings(nullptr);
+    host::faults::Arm(host::faults::Fault::kElementAlloc, 0, 1, kObjectNull);
+    EXPECT_EQ(dialog_.ApplyPresetRedshift(), withRenderSettings);
+    // No dome, sun or light is made anywhere in the document.
+    EXPECT_TRUE(Doc()->Objects().empty());
+    EXPECT_TRUE(Doc()->Materials().empty());
+    if (withRenderSettings) {
+      EXPECT_EQ(Render()->GetSettings().GetInt32(kRenderEngine), 1036219);
+    }
+  }
+}
+
+TEST_F(Redshift, FailedElementsAreSkippedAndTheRestIsMade) {
+  Record().hasSun = true;
+  SetLights({Light("first"), Light("second")});
+  const Names all{"Important! Do not rename any of these objects!!",
+                  "Using Redshift",
+                  "Test Set",
+                  "second",
+                  "first",
+                  "sIBL_Sun",
+                  "sIBL_RESky",
+                  "sIBL_ENSky",
+                  "sIBL_BGSky"};
+  const auto without = [&all](const std::string& name) {
+    Names rest;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(rest),
+                 [&name](const std::string& n) { return n != name; });
+    return rest;
+  };
+  struct Case {
+    Int32 type;
+    Int32 skip;  // calls of that type that still succeed
+    std::string missing;
+  };
+  // Nulls are made "sIBL_Set", set's null, renderer note, warning; Redshift lights are made
+  // background, environment and reflection dome, sun, then the entries from the first.
+  const Case cases[] = {
+      {kObjectNull, 2, "Using Redshift"},
+      {kObjectNull, 3, "Important! Do not rename any of these objects!!"},
+      {1036751, 1, "sIBL_ENSky"},
+      {1036751, 3, "sIBL_Sun"},
+      {1036751, 4, "first"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.missing);
+    SetActiveDocument(Document::Alloc());
+    host::faults::Reset();
+    host::faults::Arm(host::faults::Fault::kElementAlloc, c.skip, 1, c.type);
+    const Int64 elementsBefore = LiveElementCount();
+    ASSERT_TRUE(dialog_.ApplyPresetRedshift());
+    EXPECT_EQ(ChildNames(*Doc(), SetNull()), without(c.missing));
+    ASSERT_TRUE(Doc()->DoUndo());
+    EXPECT_EQ(LiveElementCount(), elementsBefore);
+  }
+}
+
+TEST_F(Redshift, LightBuildersAnswerWhetherTheHostMadeTheirLights) {
+  SceneObject* setNull = AddObject(kSetNullName);
+  SceneObject* presetNull = AddObject("Test Set", kObjectNull, setNull);
+  SetLights({Light("first"), Light("second")});
+  Doc()->StartUndo();
+  host::faults::ArmAlways(host::faults::Fault::kElementAlloc, 1036751);
+  for (const SkyKind kind : {kSkyBackground, kSkyEnvironment, kSkyReflection}) {
+    EXPECT_FALSE(dialog_.CreateDomeLight(Doc(), setNull, presetNull, kind)) << kind;
+  }
+  EXPECT_FALSE(dialog_.CreateRedshiftSun(Doc(), setNull, presetNull));
+  EXPECT_FALSE(dialog_.CreateRedshiftLights(Doc(), setNull, presetNull));
+  EXPECT_EQ(ChildNames(*Doc(), setNull), Names{"Test Set"});
+  // One light that fails does not stop the next.
+  host::faults::Reset();
+  host::faults::Arm(host::faults::Fault::kElementAlloc, 0, 1, 1036751);
+  EXPECT_TRUE(dialog_.CreateRedshiftLights(Doc(), setNull, presetNull));
+  EXPECT_EQ(ChildNames(*Doc(), setNull), (Names{"Test Set", "second"}));
+  Doc()->EndUndo();
+  EXPECT_EQ(LastUndoGroup(*Doc()), Names{"NEWOBJ second"});
 }
 
 TEST_F(Redshift, NothingWithoutASetOrADocument) {

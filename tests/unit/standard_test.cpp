@@ -298,6 +298,7 @@ TEST_F(StandardApply, FailedElementsAreSkippedAndTheRestIsMade) {
     Names children;
     size_t materials;
     std::vector<Int32> bgTags;
+    bool spheres = false;
   };
   const Names head{"Important! Do not rename any of these objects!!", "Using C4D standard renderer",
                    "Test Set"};
@@ -318,21 +319,39 @@ TEST_F(StandardApply, FailedElementsAreSkippedAndTheRestIsMade) {
        with({"sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}),
        3,
        {5637, kTagTexture}},
+      // Nulls are made "sIBL_Set", set's null, renderer note, warning: each note on its own.
+      {kObjectNull,
+       2,
+       {"Important! Do not rename any of these objects!!", "Test Set", "sIBL_RESky", "sIBL_ENSky",
+        "sIBL_BGSky"},
+       3,
+       {5637, kTagTexture}},
+      {kObjectNull,
+       3,
+       {"Using C4D standard renderer", "Test Set", "sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"},
+       3,
+       {5637, kTagTexture}},
+      // The background sphere fails: its material is made without tags.
+      {kObjectSphere, 0, with({"sIBL_RESky", "sIBL_ENSky"}), 3, {}, true},
+      // The background sphere without its own tag still gets the material's tags.
+      {5612, 0, with({"sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}), 3, {5637, kTagTexture}, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << ", skip " << c.skip);
     SetActiveDocument(Document::Alloc());
     faults::Reset();
+    dialog_.settings.useSpheres = c.spheres;
     faults::Arm(faults::Fault::kElementAlloc, c.skip, 1, c.type);
     const Int64 elementsBefore = LiveElementCount();
-    ASSERT_TRUE(dialog_.ApplyPresetStandard()) << c.type;
-    EXPECT_EQ(SetChildren(), c.children) << c.type;
-    EXPECT_EQ(Doc()->Materials().size(), c.materials) << c.type;
+    ASSERT_TRUE(dialog_.ApplyPresetStandard());
+    EXPECT_EQ(SetChildren(), c.children);
+    EXPECT_EQ(Doc()->Materials().size(), c.materials);
     if (const SceneObject* bg = Child(Set(), "sIBL_BGSky")) {
-      EXPECT_EQ(TagTypes(*bg), c.bgTags) << c.type;
+      EXPECT_EQ(TagTypes(*bg), c.bgTags);
     }
     // Nothing half-made is left behind: one undo frees all that the apply made.
     ASSERT_TRUE(Doc()->DoUndo());
-    EXPECT_EQ(LiveElementCount(), elementsBefore) << c.type;
+    EXPECT_EQ(LiveElementCount(), elementsBefore);
   }
 }
 
