@@ -101,5 +101,78 @@ TEST_F(Layout, MissingLayoutIsReported) {
   EXPECT_TRUE(dialog.Menus().empty());
 }
 
+// A layout without a custom GUI gadget still builds; only the thumbnail and link gadgets are
+// missed aloud, and the details panel goes on without them.
+TEST_F(Layout, MissingCustomGuisAreReportedAndLeftOut) {
+  std::ifstream resource(fs::path(LUMIVANE_SOURCE_DIR) / "res" / "dialogs" / "manager.res");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(resource, line);) lines.push_back(line);
+  ASSERT_FALSE(lines.empty());
+  const String thumbnails =
+      "Lumivane: error in creating interface, thumbnails will not be visible!";
+  const String hyperlinks =
+      "Lumivane: error in creating interface, hyperlinks will not be visible!";
+  struct Case {
+    Int32 missing;
+    std::vector<String> diagnostics;
+  };
+  const Case cases[] = {
+      {gadget::kThumbnail, {thumbnails}},
+      {gadget::kPresetLink, {hyperlinks}},
+      {gadget::kEditorFolder, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.missing);
+    TempFolder plugin("lumivane-nogui-" + std::to_string(c.missing));
+    std::string text;
+    Int32 dropped = 0;
+    for (const std::string& line : lines) {
+      if (line.find("customgui " + std::to_string(c.missing) + " ") != std::string::npos) {
+        ++dropped;
+      } else {
+        text += line + "\n";
+      }
+    }
+    ASSERT_EQ(dropped, 1);
+    WriteFile(plugin.path() / "res" / "dialogs" / "manager.res", text);
+    fs::copy_file(fs::path(LUMIVANE_SOURCE_DIR) / "res" / "banner.tif",
+                  plugin.path() / "res" / "banner.tif");
+    WriteFile(plugin.path() / "thumb.png", "x");
+    SetPluginFolder(plugin.host());
+    ClearConsole();
+
+    SIBLDialog window;
+    ASSERT_TRUE(window.BuildLayout());
+    std::vector<String> diagnostics;
+    for (const ConsoleEntry& entry : ConsoleEntries()) {
+      EXPECT_EQ(entry.kind, ConsoleEntry::Kind::kDiagnostic);
+      EXPECT_EQ(std::string(entry.module), "sibl");
+      diagnostics.push_back(entry.text);
+    }
+    EXPECT_EQ(diagnostics, c.diagnostics);
+    EXPECT_EQ(window.thumbnailGui == nullptr, c.missing == gadget::kThumbnail);
+    EXPECT_EQ(window.linkGui == nullptr, c.missing == gadget::kPresetLink);
+    EXPECT_EQ(window.editorFolderGui == nullptr, c.missing == gadget::kEditorFolder);
+    EXPECT_EQ(window.Menus().size(), 2u);
+
+    g_presets.Reset();
+    ASSERT_TRUE(ConstructPresetRecords(g_presets, 1));
+    g_presets[0].name = "Harbour";
+    g_presets[0].link = "http://example.invalid";
+    g_presets[0].folder = plugin.host();
+    g_presets[0].icofile = "thumb.png";
+    window.ShowPresetDetails(0);
+    String name;
+    ASSERT_TRUE(window.GetString(gadget::kPresetName, name));
+    EXPECT_EQ(name, String("Harbour"));
+    if (window.thumbnailGui != nullptr) {
+      EXPECT_TRUE(window.thumbnailGui->HasImage());
+    }
+    if (window.linkGui != nullptr) {
+      EXPECT_EQ(window.linkGui->GetAddress(), g_presets[0].link);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace browse_test

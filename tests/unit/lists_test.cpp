@@ -66,6 +66,32 @@ TEST_F(PresetViews, AThumbnailIdInTheLayoutsRangeGetsItsOwnButton) {
   EXPECT_EQ(GadgetOf(gadget::kCollection)->kind, GadgetKind::kComboBox);
 }
 
+// The host makes no button when the thumbnail's id is taken in the group already: that set
+// gets no image, and the other sets and views are filled as ever.
+TEST_F(PresetViews, AThumbnailWithoutItsButtonIsPassedOver) {
+  TempFolder folder("lumivane-lists-nobutton");
+  WriteFile(folder.path() / "thumb.png", "x");
+  ASSERT_TRUE(ConstructPresetRecords(g_presets, 2));
+  for (Int32 i = 0; i < 2; ++i) {
+    g_presets[i].name = i == 0 ? "Alpha" : "Beta";
+    g_presets[i].folder = folder.host();
+    g_presets[i].icofile = "thumb.png";
+  }
+  dialog.LayoutFlushGroup(gadget::kThumbnailGroup);
+  ASSERT_TRUE(dialog.AddGadget(GadgetKind::kButton, gadget::kFirstThumbnail));
+
+  dialog.FillPresetViews(2, kPresetsLoaded);
+  EXPECT_EQ(dialog.FindCustomGui<BitmapButtonCustomGui>(gadget::kFirstThumbnail), nullptr);
+  EXPECT_EQ(GadgetOf(gadget::kFirstThumbnail)->kind, GadgetKind::kButton);
+  auto* second = dialog.FindCustomGui<BitmapButtonCustomGui>(gadget::kFirstThumbnail + 1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetSettings().GetString(kBitmapButtonTooltip), String("Beta"));
+  EXPECT_EQ(second->GetImagePath(), folder.host() + HostFilename("thumb.png"));
+  EXPECT_EQ(RowNames(), (std::vector<String>{"Alpha", "Beta"}));
+  EXPECT_EQ(Status(), String("2 preset(s) loaded"));
+  EXPECT_EQ(Rows().selection, (std::set<Int32>{0}));
+}
+
 TEST_F(PresetViews, NoSetsStillGiveTheStatusAndTheDataNotice) {
   dialog.FillPresetViews(0, kPresetsLoaded);
   EXPECT_TRUE(Rows().rows.empty());

@@ -84,15 +84,29 @@ TEST(PresetRecord, CopyOwnsItsArrays) {
   g_filterBackup.Reset();
 }
 
+// A copy makes its light array first, then its Lightsmith array.
 TEST(PresetRecord, CopyWithoutMemoryClaimsNoEntries) {
   const PresetRecord source = RecordWithEntries();
-  PresetRecord copy;
-  faults::Arm(faults::Fault::kMemoryBlock);
-  EXPECT_FALSE(CopyPresetRecord(source, copy));
-  EXPECT_EQ(copy.lightCount, 0);
-  EXPECT_EQ(copy.lights, nullptr);
-  EXPECT_EQ(copy.lightsmithCount, 2);
-  EXPECT_EQ(copy.name, String("Harbour"));
+  for (const bool lightsFail : {true, false}) {
+    SCOPED_TRACE(lightsFail ? "no light array" : "no Lightsmith array");
+    PresetRecord copy;
+    faults::Arm(faults::Fault::kMemoryBlock, lightsFail ? 0 : 1);
+    EXPECT_FALSE(CopyPresetRecord(source, copy));
+    EXPECT_EQ(copy.name, String("Harbour"));
+    const Int32 lights = lightsFail ? 0 : 3;
+    const Int32 cards = lightsFail ? 2 : 0;
+    ASSERT_EQ(copy.lightCount, lights);
+    EXPECT_EQ(copy.lights == nullptr, lights == 0);
+    for (Int32 i = 0; i < lights; ++i) {
+      EXPECT_EQ(copy.lights[i].lightname, source.lights[i].lightname);
+      EXPECT_EQ(copy.lights[i].lightcolor, source.lights[i].lightcolor);
+    }
+    ASSERT_EQ(copy.lightsmithCount, cards);
+    EXPECT_EQ(copy.lightsmiths == nullptr, cards == 0);
+    for (Int32 i = 0; i < cards; ++i) {
+      EXPECT_EQ(copy.lightsmiths[i].lsfile, source.lightsmiths[i].lsfile);
+    }
+  }
 }
 
 TEST(PresetRecord, ResetBeforeReadTouchesOnlyItsFields) {

@@ -296,13 +296,40 @@ TEST_F(Reader, FailuresLeaveTheRecordAlone) {
   EXPECT_EQ(Record().lightCount, 0);
 }
 
+// Each read makes the Lightsmith array first, then the light array; the one that cannot be
+// made takes the place of the array read before and claims no entries, the other is whole.
 TEST_F(Reader, NoMemoryForAnArrayClaimsNoEntries) {
-  faults::Arm(faults::Fault::kMemoryBlock);
-  Read("[Lightsmith1]\nlsfile=a.png\n[Light1]\nlightname=a\n", false);
-  EXPECT_EQ(Record().lightsmithCount, 0);
-  EXPECT_EQ(Record().lightsmiths, nullptr);
-  ASSERT_EQ(Record().lightCount, 1);
-  EXPECT_EQ(Record().lights[0].lightname, String("a"));
+  const std::string file =
+      "[Lightsmith1]\nlsfile=a.png\n[Light1]\nlightname=a\n[Light2]\nlightname=sun\n";
+  struct Case {
+    const char* failing;
+    Int32 skip;
+    std::vector<String> lsfiles;
+    std::vector<String> lightnames;
+    bool hasSun;
+  };
+  const Case cases[] = {
+      {"Lightsmith array", 0, {}, {"a"}, true},
+      {"light array", 1, {"a.png"}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    Read(file, false);
+    ASSERT_EQ(Record().lightCount, 2);
+    ASSERT_EQ(Record().lightsmithCount, 1);
+    faults::Arm(faults::Fault::kMemoryBlock, c.skip);
+    EXPECT_EQ(ReadAgain(true), static_cast<Int64>(file.size()));
+    const PresetRecord& r = Record();
+    ASSERT_EQ(r.lightsmithCount, static_cast<Int32>(c.lsfiles.size()));
+    EXPECT_EQ(r.lightsmiths == nullptr, c.lsfiles.empty());
+    for (Int32 i = 0; i < r.lightsmithCount; ++i) EXPECT_EQ(r.lightsmiths[i].lsfile, c.lsfiles[i]);
+    // The sun rule looks at the lights that were made, if any.
+    ASSERT_EQ(r.lightCount, static_cast<Int32>(c.lightnames.size()));
+    EXPECT_EQ(r.lights == nullptr, c.lightnames.empty());
+    for (Int32 i = 0; i < r.lightCount; ++i) EXPECT_EQ(r.lights[i].lightname, c.lightnames[i]);
+    EXPECT_EQ(r.hasSun, c.hasSun);
+    EXPECT_TRUE(ConsoleEntries().empty());
+  }
 }
 
 // The real-world description files of the shared conformance collection.

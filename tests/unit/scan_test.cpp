@@ -157,6 +157,61 @@ TEST_F(CollectionScan, HostFailuresLeaveConsistentLists) {
   EXPECT_TRUE(ConsoleEntries().empty());
 }
 
+// The reload counts both folders, then counts the first again (two browse objects each time)
+// before it obtains the two browse objects of the first folder's load.
+TEST_F(CollectionScan, ABrowseObjectMissingDuringTheLoadLeavesTheFolderRowsAtTheirDefaults) {
+  TempFolder first("lumivane-scan-noload-a");
+  TempFolder second("lumivane-scan-noload-b");
+  for (const char* name : {"s1", "s2"}) WriteSet(first.path(), name, name);
+  WriteSet(second.path(), "t1", "t1");
+  AddCollection("First", first.path());
+  AddCollection("Second", second.path());
+  dialog.settings.allCollections = true;
+
+  for (const Int32 skip : {6, 7}) {
+    SCOPED_TRACE(skip == 6 ? "no browse object for the folder" : "none for its sub-folders");
+    faults::Arm(faults::Fault::kBrowseAlloc, skip);
+    dialog.ReloadPresets(true);
+    EXPECT_EQ(PresetNames(), (std::vector<String>{"", "", "t1"}));
+    EXPECT_EQ(dialog.presetCount, 3);
+    EXPECT_EQ(RowNames().size(), 3u);
+    for (Int32 row : {0, 1}) {
+      // Never reset for a read: the construction defaults.
+      EXPECT_TRUE(g_presets[row].folder.IsEmpty());
+      EXPECT_TRUE(g_presets[row].iblFile.IsEmpty());
+      EXPECT_TRUE(g_presets[row].hasSun);
+      EXPECT_EQ(g_presets[row].suncolor, (Vector{0, 0, 0}));
+    }
+    EXPECT_EQ(g_presets[2].folder, second.host() + HostFilename("t1"));
+    EXPECT_TRUE(ConsoleEntries().empty());
+  }
+}
+
+TEST_F(CollectionScan, AMissingCollectionFolderContributesNoSets) {
+  TempFolder real("lumivane-scan-missing");
+  for (const char* name : {"s1", "s2"}) WriteSet(real.path(), name, name);
+  const fs::path gone = real.path() / "gone";
+
+  // Alone, as the selected collection.
+  AddCollection("Gone", gone);
+  EXPECT_EQ(dialog.CountPresetsInFolder(HostFilename::FromNative(gone)), 0);
+  dialog.ReloadPresets(true);
+  EXPECT_EQ(dialog.presetCount, 0);
+  EXPECT_TRUE(g_presets.IsEmpty());
+  EXPECT_TRUE(Rows().rows.empty());
+  EXPECT_EQ(Status(), String());
+
+  // Beside a real collection: the real one's sets take the rows from 0 on.
+  AddCollection("Real", real.path());
+  AddCollection("Gone again", gone);
+  dialog.settings.allCollections = true;
+  dialog.ReloadPresets(true);
+  EXPECT_EQ(PresetNames(), (std::vector<String>{"s1", "s2"}));
+  EXPECT_EQ(dialog.presetCount, 2);
+  EXPECT_EQ(Status(), String("2 preset(s) loaded"));
+  EXPECT_TRUE(ConsoleEntries().empty());
+}
+
 TEST_F(CollectionScan, RealWorldSetsLoadAsACollection) {
   const fs::path realSets =
       fs::path(LUMIVANE_SOURCE_DIR) / ".." / "shared" / "conformance" / "real-sets";
