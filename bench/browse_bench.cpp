@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "sibl/dialog.h"
-#include "sibl/gadget_ids.h"
-#include "sibl/lists.h"
+#include "manager/dialog.h"
+#include "manager/gadget_ids.h"
+#include "manager/lists.h"
 
 namespace {
 

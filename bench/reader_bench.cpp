@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sibl/dialog.h"
+#include "manager/dialog.h"
 
 namespace {
 

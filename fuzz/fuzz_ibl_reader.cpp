@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "sibl/dialog.h"
+#include "manager/dialog.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "commands.h"
 #include "host/redshift.h"
 #include "host/registry.h"
+#include "manager/dialog.h"
+#include "scene/scene_names.h"
 #include "scene_io.h"
-#include "sibl/dialog.h"
-#include "sibl/scene_names.h"
 
 namespace headless {
 namespace {

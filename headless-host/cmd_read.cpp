@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "commands.h"
+#include "manager/dialog.h"
 #include "record_print.h"
 #include "set_reading.h"
-#include "sibl/dialog.h"
 
 namespace headless {
 namespace {

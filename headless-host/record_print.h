@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "sibl/presets.h"
+#include "library/presets.h"
 
 namespace headless {
 

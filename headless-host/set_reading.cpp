@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "commands.h"
-#include "sibl/scan.h"
+#include "library/scan.h"
 
 namespace headless {
 

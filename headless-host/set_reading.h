@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "sibl/dialog.h"
+#include "manager/dialog.h"
 
 namespace headless {
 

@@ -10,9 +10,9 @@
 
 #include "host/faults.h"
 #include "host/messagebox.h"
-#include "sibl/dialog.h"
-#include "sibl/gadget_ids.h"
-#include "sibl/lists.h"
+#include "manager/dialog.h"
+#include "manager/gadget_ids.h"
+#include "manager/lists.h"
 
 namespace host {
 inline void PrintTo(const String& text, std::ostream* out) {

@@ -1,6 +1,6 @@
 // The keyword filter: splitting, matching, switching between its two states, and the
 // re-filter sequence after the sets changed.
-#include "sibl/filter.h"
+#include "library/filter.h"
 #include "browse_fixture.h"
 
 namespace browse_test {

@@ -1,8 +1,8 @@
 // Line helpers of description files, and colour texts.
 #include <gtest/gtest.h>
 
-#include "iniread.h"
-#include "sibl/dialog.h"
+#include "library/iniread.h"
+#include "manager/dialog.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "host/faults.h"
 #include "host/registry.h"
+#include "scene/lights.h"
 #include "scene_fixture.h"
-#include "sibl/lights.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // File names from description files stay inside their set folder.
 #include <gtest/gtest.h>
 
-#include "sibl/paths.h"
+#include "library/paths.h"
 
 namespace {
 

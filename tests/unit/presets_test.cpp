@@ -1,7 +1,7 @@
 // Preset records: defaults, full copies, the reset before a read, and list lifetimes.
 #include <gtest/gtest.h>
 
-#include "sibl/dialog.h"
+#include "manager/dialog.h"
 
 namespace {
 

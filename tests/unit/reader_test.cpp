@@ -5,8 +5,8 @@
 #include <fstream>
 #include <vector>
 
-#include "sibl/dialog.h"
-#include "sibl/scan.h"
+#include "library/scan.h"
+#include "manager/dialog.h"
 
 namespace {
 

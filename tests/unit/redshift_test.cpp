@@ -6,8 +6,8 @@
 #include "host/dump.h"
 #include "host/faults.h"
 #include "host/redshift.h"
+#include "scene/lights.h"
 #include "scene_fixture.h"
-#include "sibl/lights.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "host/document.h"
 #include "host/dump.h"
-#include "sibl/dialog.h"
-#include "sibl/scene_names.h"
+#include "manager/dialog.h"
+#include "scene/scene_names.h"
 
 namespace scene_test {
 

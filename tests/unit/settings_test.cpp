@@ -1,8 +1,8 @@
 // The manager's options and their gadgets.
 #include <gtest/gtest.h>
 
-#include "sibl/dialog.h"
-#include "sibl/gadget_ids.h"
+#include "manager/dialog.h"
+#include "manager/gadget_ids.h"
 
 namespace {
 

@@ -1,0 +1,160 @@
+// The manager window. It holds the plug-in's working state; the operations that read, load
+// and filter sets, build scenes and drive the window are its members, each concern in its
+// own source file under library/, scene/ and manager/.
+#pragma once
+
+#include "host/document.h"
+#include "host/listview.h"
+#include "host/nodes.h"
+#include "host/resource.h"
+#include "library/host_api.h"
+#include "library/presets.h"
+#include "manager/areas.h"
+#include "manager/settings.h"
+#include "scene/cards.h"
+#include "scene/skies.h"
+
+namespace lumivane {
+
+/// One collection: a folder whose immediate sub-folders are sets.
+struct CollectionEntry {
+  String name;
+  HostFilename folder;
+};
+
+/// Size of the buffer that one description file is read into; longer files count only so far.
+constexpr Int32 kIblReadLimit = 25000;
+
+class SIBLDialog : public GeDialog {
+ public:
+  SIBLDialog();
+
+  // The window's layout (layout.cpp).
+  /// Builds the window from dialog layout 10001: title, custom GUIs, list view, drawing areas,
+  /// menu bar, combo-box entries, options and an empty details panel. False when the layout
+  /// cannot be loaded.
+  bool BuildLayout() override;
+
+  // Preset records (presets.cpp).
+  /// Prepares g_presets[row] for reading a description file into it.
+  static void ResetPresetBeforeRead(Int32 row);
+
+  // Description files (reader.cpp).
+  /// Reads `file` in `folder` into g_presets[row], using `buffer` of at least kIblReadLimit
+  /// bytes. Answers the bytes read and parsed; 0 when nothing was.
+  Int64 ReadIblFile(const HostFilename& folder, const HostFilename& file, Int32 row, char* buffer);
+  static void ParseLightsmithSections(Int64 count, Int32 row, const char* buffer);
+  static void ParseLightSections(Int64 count, Int32 row, const char* buffer);
+  static void AssignPresetKey(const String& key, const String& value, Int32 row);
+  static void AssignLightKey(const String& key, const String& value, Int32 row, Int32 entry);
+  static void AssignLightsmithKey(const String& key, const String& value, Int32 row, Int32 entry);
+  /// Turns the first light named "sun" into the set's sun, when the set has none.
+  static void PromoteSunLight(Int32 row);
+  /// "r,g,b" from 0 to 255 to a colour from 0 to 1.
+  static Vector ParseColor(const String& text);
+
+  // Collection scan and set loading (scan.cpp).
+  void ReloadPresets(bool fillViews);
+  Int32 CountPresets();
+  Int32 CountPresetsInFolder(const HostFilename& folder);
+  bool LoadPresets();
+  Int32 LoadPresetsInFolder(const HostFilename& folder, Int32 firstRow);
+
+  // Keyword filter (filter.cpp).
+  void ApplyFilter();
+  void ClearFilter(bool fillViews);
+  /// Rebuilds the set list after the collections changed: with the filter on it comes off,
+  /// the sets are reloaded and the keywords applied again; with it off, a plain reload.
+  void Refilter();
+
+  // Details panel (details.cpp).
+  void ShowPresetDetails(Int32 index);
+  void ClearPresetDetails();
+  static String FormatGeoCoordinate(const String& text, bool isLatitude);
+  static String FormatDate(const String& text);
+  static String FormatTime(const String& text);
+
+  // List view, thumbnails and status line (lists.cpp).
+  void FillPresetViews(Int32 count, const String& suffix);
+  void ClearPresetList();
+  void FreePresetsAndCollections();
+
+  // Options and their gadgets (settings.cpp).
+  void ReadSettingsFromGadgets();
+  void WriteSettingsToGadgets();
+  void EnableForRenderer(Int32 renderer);
+
+  // Applying for the standard renderer (standard.cpp).
+  /// Builds the current set into the active document as one undo group; false when there is
+  /// no current set or no active document.
+  bool ApplyPresetStandard();
+  static bool SetStandardRenderEngine(Document* doc);
+  static void SetGlobalIllumination(Document* doc, bool on);
+  void RotateSetToNorth(Document* doc, SceneObject* setNull);
+  /// The record at currentPreset, or null when it indexes none.
+  const PresetRecord* CurrentRecord() const;
+
+  // Sky materials and tags (skies.cpp).
+  Material* CreateSkyMaterial(Document* doc, String imageName, String materialName, SkyKind kind);
+  static bool AddSkyTextureTag(Document* doc, Material* material, SceneObject* sky);
+  static bool AddSkyCompositingTag(Document* doc, SceneObject* sky, SkyKind kind);
+
+  // Sun and preset lights (lights.cpp).
+  bool CreateSunLight(Document* doc, SceneObject* setNull, SceneObject* presetNull);
+  bool CreatePresetLights(Document* doc, SceneObject* setNull, SceneObject* presetNull);
+
+  // Scene clean-up (cleanup.cpp).
+  static void SwitchOffLights(Document* doc, SceneObject* first, bool redshift);
+  static void DeletePresetObjects(Document* doc);
+  static void HidePresetObjects(Document* doc, SceneObject* first);
+  static void DeleteHierarchy(Document* doc, SceneObject* object);
+  bool ClearPresetFromScene(Document* doc, Int32 renderer);
+
+  // Lightsmith cards (cards.cpp).
+  void CreateLightsmithObjects(Document* doc, SceneObject* setNull, SceneObject* presetNull);
+  void CreateLightsmithMaterial(Document* doc, SceneObject* card, LightsmithCardKind kind,
+                                LightsmithEntry entry);
+
+  // Applying for Redshift (redshift.cpp).
+  /// Builds the current set into the active document for Redshift as one undo group; false
+  /// when there is no current set or no active document, or the document has no render
+  /// settings (the rest is built all the same then).
+  bool ApplyPresetRedshift();
+  bool SetRedshiftRenderEngine(Document* doc);
+  bool CreateDomeLight(Document* doc, SceneObject* setNull, SceneObject* presetNull, SkyKind kind);
+  bool CreateRedshiftSun(Document* doc, SceneObject* setNull, SceneObject* presetNull);
+  bool CreateRedshiftLights(Document* doc, SceneObject* setNull, SceneObject* presetNull);
+
+  // Redshift card node material (nodematerial.cpp).
+  /// Gives `card` a Redshift node material for its half of the card; nothing is inserted when
+  /// the answer is an error.
+  Error CreateLightsmithNodeMaterial(Document* doc, SceneObject* card, LightsmithCardKind kind,
+                                     LightsmithEntry entry);
+  /// The collector of node searches: appends `node` to `found`.
+  static Result<bool> AppendFoundNode(BaseArray<GraphNode>& found, const GraphNode& node);
+
+  // Drawing areas, attached to gadgets 10002, 10018 and 10024.
+  Banner banner;
+  CommentField commentField;
+  SunColorField sunColorField;
+
+  // Working state.
+  ManagerSettings settings;
+  BitmapButtonCustomGui* thumbnailGui = nullptr;  // gadget 10012; owned by the window
+  HyperLinkCustomGui* linkGui = nullptr;          // gadget 10017; owned by the window
+  FilenameCustomGui* editorFolderGui = nullptr;   // gadget 10066; owned by the window
+  BaseArray<CollectionEntry> collections;
+  Int32 selectedCollection = -1;
+  Int32 collectionCount = 0;
+  GeResource resource;
+  SimpleListView presetList;  // gadget 10010
+  HostFilename editorFolder;
+  Int32 presetCount = 0;
+  Int32 unfilteredCount = 0;
+  Int32 currentPreset = 0;
+  bool hostIsWindows = false;
+  bool filterOn = false;
+  bool redshiftInstalled = false;
+};
+
+}  // namespace lumivane

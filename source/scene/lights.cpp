@@ -1,0 +1,108 @@
+// The set's sun and its light entries as lights under the "sIBL_Set" group, each aimed from
+// the point of the set's images that the set names for it.
+#include <cmath>
+
+#include "manager/dialog.h"
+#include "scene/lights.h"
+#include "scene/scene_names.h"
+
+namespace lumivane {
+namespace {
+
+// Light parameters.
+constexpr Int32 kLightColor = 90000;
+constexpr Int32 kLightBrightness = 90001;
+constexpr Int32 kLightType = 90002;
+constexpr Int32 kLightParam90003 = 90003;
+constexpr Int32 kLightParam90003Value = 2;
+
+// Light types.
+constexpr Int32 kLightTypeOmni = 0;
+constexpr Int32 kLightTypeSpot = 1;
+constexpr Int32 kLightTypeSun = 3;
+
+constexpr Float kPi = 3.141592653589793;
+constexpr Float kTwoPi = 6.283185307179586;
+constexpr Float kHalfPi = 1.5707963267948966;
+
+// A new preset light named `name` of `type`, not yet in a document; null when the host cannot
+// make one.
+std::unique_ptr<SceneObject> MakeLight(const String& name, Int32 type, Float brightness,
+                                       const Vector& color) {
+  std::unique_ptr<SceneObject> light = SceneObject::Alloc(kObjectLight);
+  if (!light) return nullptr;
+  light->SetName(name);
+  light->SetParameter(kLightType, type);
+  light->SetParameter(kLightBrightness, brightness);
+  light->SetParameter(kLightColor, color);
+  light->SetParameter(kLightParam90003, kLightParam90003Value);
+  return light;
+}
+
+// The sun, not yet in a document; null when the host cannot make one. Its type and 90003 are
+// written before brightness and colour, unlike a preset light's.
+std::unique_ptr<SceneObject> MakeSun(Float brightness, const Vector& color) {
+  std::unique_ptr<SceneObject> sun = SceneObject::Alloc(kObjectLight);
+  if (!sun) return nullptr;
+  sun->SetName(kSunName);
+  sun->SetParameter(kLightType, kLightTypeSun);
+  sun->SetParameter(kLightParam90003, kLightParam90003Value);
+  sun->SetParameter(kLightBrightness, brightness);
+  sun->SetParameter(kLightColor, color);
+  return sun;
+}
+
+}  // namespace
+
+LightPlacement PlaceFromImage(Float u, Float v) {
+  LightPlacement placement;
+  placement.heading = kPi - (u + 0.25) * kTwoPi;
+  placement.pitch = (kHalfPi - kPi * v) * (-1.0);
+  placement.position = Vector{0.0, std::sin(placement.pitch) * kLightDistance * (-1.0), 0.0};
+  return placement;
+}
+
+bool SIBLDialog::CreateSunLight(Document* doc, SceneObject* setNull, SceneObject* presetNull) {
+  const PresetRecord* preset = CurrentRecord();
+  if (!preset) return false;
+  std::unique_ptr<SceneObject> made = MakeSun(preset->sunmulti, preset->suncolor);
+  if (!made) return false;
+  SceneObject* sun = doc->InsertObject(std::move(made), setNull, presetNull);
+  doc->AddUndo(UndoType::kNewObject, sun);
+  const LightPlacement placement = PlaceFromImage(preset->sunu, preset->sunv);
+  doc->AddUndo(UndoType::kChange, sun);
+  sun->SetRelRot(Vector{placement.heading, placement.pitch, 0.0});
+  doc->AddUndo(UndoType::kChange, sun);
+  sun->SetRelPos(placement.position);
+  sun->Message(kMessageUpdate);
+  return true;
+}
+
+bool SIBLDialog::CreatePresetLights(Document* doc, SceneObject* setNull, SceneObject* presetNull) {
+  const PresetRecord* preset = CurrentRecord();
+  if (!preset) return false;
+  const bool spots = settings.lightKind == kLightKindSpot;
+  bool madeAny = false;
+  for (Int32 i = 0; i < preset->lightCount; ++i) {
+    const LightEntry& entry = preset->lights[i];
+    std::unique_ptr<SceneObject> made =
+        MakeLight(entry.lightname, spots ? kLightTypeSpot : kLightTypeOmni, entry.lightmulti,
+                  entry.lightcolor);
+    if (!made) continue;
+    SceneObject* light = doc->InsertObject(std::move(made), setNull, presetNull);
+    doc->AddUndo(UndoType::kNewObject, light);
+    const LightPlacement placement = PlaceFromImage(entry.lightu, entry.lightv);
+    // An omni light shines every way; only a spot needs turning towards the set.
+    if (spots) {
+      doc->AddUndo(UndoType::kChange, light);
+      light->SetRelRot(Vector{placement.heading, placement.pitch, 0.0});
+    }
+    doc->AddUndo(UndoType::kChange, light);
+    light->SetRelPos(placement.position);
+    light->Message(kMessageUpdate);
+    madeAny = true;
+  }
+  return madeAny;
+}
+
+}  // namespace lumivane

@@ -1,0 +1,16 @@
+// Small steps that both apply roads take in the same way.
+#pragma once
+
+#include "host/document.h"
+#include "library/host_api.h"
+
+namespace lumivane {
+
+/// Render-settings entry that holds the render engine.
+constexpr Int32 kRenderEngineEntry = 5300;
+
+/// A new null named `name` under `parent` (null: top level) after `pred` (null: first), with
+/// its undo record; null when the host cannot make one.
+SceneObject* InsertNull(Document* doc, const String& name, SceneObject* parent, SceneObject* pred);
+
+}  // namespace lumivane

@@ -1,0 +1,170 @@
+// Applying the current set to the active document for the host's standard renderer.
+#include "manager/dialog.h"
+#include "scene/scene_build.h"
+#include "scene/scene_names.h"
+
+namespace lumivane {
+namespace {
+
+constexpr Int32 kStandardRenderEngine = 0;
+constexpr Int32 kGlobalIlluminationType = 1021096;
+
+constexpr Int32 kSphereRadius = 1110;
+constexpr Int32 kReflectionSphereSwitch = 1113;
+constexpr Int32 kBackgroundSphereTagType = 5612;
+constexpr Int32 kBackgroundSphereTagSwitch = 1001;
+
+constexpr Float kPi = 3.141592653589793;
+constexpr Float kTwoPi = 6.283185307179586;
+
+// One of the three skies: its switch, image name, sky name and kind.
+struct SkyPlan {
+  bool on;
+  const String& image;
+  const String& name;
+  SkyKind kind;
+};
+
+// A sky object, or a sphere with its extras, named `name`; not yet in a document.
+std::unique_ptr<SceneObject> MakeSky(const ManagerSettings& settings, SkyKind kind,
+                                     const String& name) {
+  std::unique_ptr<SceneObject> sky =
+      SceneObject::Alloc(settings.useSpheres ? kObjectSphere : kObjectSky);
+  if (!sky) return nullptr;
+  if (settings.useSpheres) {
+    sky->SetParameter(kSphereRadius, settings.sphereRadius);
+    if (kind == kSkyBackground) {
+      if (std::unique_ptr<Tag> tag = Tag::Alloc(kBackgroundSphereTagType)) {
+        tag->SetParameter(kBackgroundSphereTagSwitch, Int32{1});
+        sky->InsertTag(std::move(tag));
+      }
+    } else if (kind == kSkyReflection) {
+      sky->SetParameter(kReflectionSphereSwitch, Int32{0});
+    }
+  }
+  sky->SetName(name);
+  return sky;
+}
+
+}  // namespace
+
+SceneObject* InsertNull(Document* doc, const String& name, SceneObject* parent, SceneObject* pred) {
+  std::unique_ptr<SceneObject> null = SceneObject::Alloc(kObjectNull);
+  if (!null) return nullptr;
+  null->SetName(name);
+  SceneObject* inserted = doc->InsertObject(std::move(null), parent, pred);
+  doc->AddUndo(UndoType::kNewObject, inserted);
+  return inserted;
+}
+
+const PresetRecord* SIBLDialog::CurrentRecord() const {
+  if (currentPreset < 0 || currentPreset >= g_presets.GetCount()) return nullptr;
+  return &g_presets[currentPreset];
+}
+
+bool SIBLDialog::ApplyPresetStandard() {
+  const PresetRecord* preset = CurrentRecord();
+  if (!preset) return false;
+  Document* doc = GetActiveDocument();
+  if (!doc) return false;
+
+  doc->StartUndo();
+  SetStandardRenderEngine(doc);
+  if (settings.lightsOff) SwitchOffLights(doc, doc->GetFirstObject(), false);
+  if (settings.deleteEarlier) {
+    DeletePresetObjects(doc);
+  } else {
+    HidePresetObjects(doc, doc->GetFirstObject());
+  }
+
+  if (SceneObject* setNull = InsertNull(doc, kSetNullName, nullptr, nullptr)) {
+    SceneObject* presetNull = InsertNull(doc, preset->name, setNull, nullptr);
+    const SkyPlan skies[] = {
+        {settings.bgSky, preset->bgfile, kBackgroundSkyName, kSkyBackground},
+        {settings.envSky, preset->evfile, kEnvironmentSkyName, kSkyEnvironment},
+        {settings.refSky, preset->reffile, kReflectionSkyName, kSkyReflection},
+    };
+    SceneObject* skyObjects[3] = {};
+    // Without the set's null the group gets no notes and no sky objects; what follows then
+    // goes first under "sIBL_Set".
+    if (presetNull) {
+      InsertNull(doc, kStandardRendererNullName, setNull, nullptr);
+      InsertNull(doc, kWarningNullName, setNull, nullptr);
+      // Lightsmith sets light the scene with their cards instead of sky objects.
+      for (int i = 0; i < 3 && preset->lightsmithCount == 0; ++i) {
+        if (!skies[i].on) continue;
+        std::unique_ptr<SceneObject> sky = MakeSky(settings, skies[i].kind, skies[i].name);
+        if (!sky) continue;
+        skyObjects[i] = doc->InsertObject(std::move(sky), setNull, presetNull);
+        doc->AddUndo(UndoType::kNewObject, skyObjects[i]);
+      }
+    }
+    for (int i = 0; i < 3; ++i) {
+      if (!skies[i].on || skies[i].image.IsEmpty()) continue;
+      Material* material = CreateSkyMaterial(doc, skies[i].image, skies[i].name, skies[i].kind);
+      if (!skyObjects[i]) continue;
+      if (material) AddSkyTextureTag(doc, material, skyObjects[i]);
+      AddSkyCompositingTag(doc, skyObjects[i], skies[i].kind);
+    }
+    if (settings.createSun && preset->hasSun) CreateSunLight(doc, setNull, presetNull);
+    SetGlobalIllumination(doc, settings.useGI);
+    if (preset->lightCount > 0 && settings.createLights) {
+      CreatePresetLights(doc, setNull, presetNull);
+    }
+    if (preset->lightsmithCount > 0) CreateLightsmithObjects(doc, setNull, presetNull);
+    if (settings.rotateToNorth) RotateSetToNorth(doc, setNull);
+  }
+
+  doc->EndUndo();
+  EventAdd();
+  return true;
+}
+
+bool SIBLDialog::SetStandardRenderEngine(Document* doc) {
+  RenderSettings* renderSettings = doc->GetActiveRenderSettings();
+  if (!renderSettings) return true;
+  HostContainer data = renderSettings->GetData();
+  if (data.GetInt32(kRenderEngineEntry, kStandardRenderEngine) != kStandardRenderEngine) {
+    data.SetInt32(kRenderEngineEntry, kStandardRenderEngine);
+    doc->AddUndo(UndoType::kChange, renderSettings);
+    renderSettings->SetData(data, true);
+    renderSettings->Message(kMessageUpdate);
+    RefreshInterface();
+  }
+  return true;
+}
+
+void SIBLDialog::SetGlobalIllumination(Document* doc, bool on) {
+  RenderSettings* renderSettings = doc->GetActiveRenderSettings();
+  if (!renderSettings) {
+    SiblDiagnostic("Lumivane: Error - could not obtain the active render data to set up GI.");
+    return;
+  }
+  for (VideoPost* post = renderSettings->GetFirstVideoPost(); post; post = post->GetNext()) {
+    if (post->GetType() != kGlobalIlluminationType) continue;
+    doc->AddUndo(UndoType::kChange, post);
+    if (on) {
+      post->DelBit(kBitVideoPostDisabled);
+    } else {
+      post->SetBit(kBitVideoPostDisabled);
+    }
+    return;
+  }
+  if (!on) return;
+  std::unique_ptr<VideoPost> post = VideoPost::Alloc(kGlobalIlluminationType);
+  if (!post) return;
+  doc->AddUndo(UndoType::kNewObject, renderSettings->InsertVideoPost(std::move(post)));
+  renderSettings->Message(kMessageUpdate);
+}
+
+void SIBLDialog::RotateSetToNorth(Document* doc, SceneObject* setNull) {
+  const PresetRecord* preset = CurrentRecord();
+  // A Lightsmith set has no sky objects to turn towards its North.
+  if (!preset || preset->lightsmithCount > 0) return;
+  const Float heading = (preset->north - 0.25) * kTwoPi - kPi;
+  doc->AddUndo(UndoType::kChange, setNull);
+  setNull->SetRelRot(Vector{heading, 0.0, 0.0});
+  setNull->Message(kMessageUpdate);
+}
+
+}  // namespace lumivane
