@@ -1,0 +1,32 @@
+// Inside the host only: the two rules for every file the host touches on the user's behalf.
+// It reads only regular files, so that a FIFO, a device or a socket that happens to carry a
+// file's name never blocks or floods it; and it writes a file for good only as a whole, so
+// that a crash, a full disk or a failed write leaves the old file as it was.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace host::internal {
+
+/// Whether `path` (links followed) names a regular file.
+bool IsRegularFile(const std::filesystem::path& path);
+
+/// Opens `path` for reading when it names a regular file; -1 otherwise, at once. The open
+/// never waits on a FIFO's writer. The caller closes the descriptor.
+int OpenRegularFile(const std::filesystem::path& path);
+
+/// Reads the regular file at `path` into `bytes`. False, with the reason in `error`, when it
+/// is no regular file, cannot be read, or holds more than `limit` bytes.
+bool ReadRegularFile(const std::filesystem::path& path, std::string& bytes, size_t limit,
+                     std::string& error);
+
+/// Writes `bytes` to `path` as a whole: into a new file beside it, flushed to the disk, then
+/// renamed over `path`. Only a regular file is replaced (a device, FIFO or folder of that
+/// name is refused). On any failure the new file is removed, `path` keeps what it held and
+/// the answer is false, with the reason in `error`.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string& error);
+
+}  // namespace host::internal
