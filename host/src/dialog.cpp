@@ -26,6 +26,8 @@ void CollectIds(const std::vector<LayoutNode>& nodes, std::vector<Int32>& ids) {
 }  // namespace
 
 GeDialog::~GeDialog() {
+  // A window that goes with its dialog is gone without a close request.
+  MarkClosed();
   for (auto& [id, gadget] : gadgets_) {
     if (gadget.userArea != nullptr) gadget.userArea->HostBind(nullptr, 0, 0);
   }

@@ -269,7 +269,14 @@ bool ParseDialogResource(const std::string& text, std::vector<DialogLayout>& dia
 }
 
 bool GeResource::Init(const HostFilename& pluginFolder) {
+  // The holder loads once; later calls answer from that load, as the window is built again.
+  if (initialized_) return loaded_;
   initialized_ = true;
+  loaded_ = Load(pluginFolder);
+  return loaded_;
+}
+
+bool GeResource::Load(const HostFilename& pluginFolder) {
   dialogs_.clear();
   folder_ = pluginFolder + HostFilename("res");
   if (!GeFExist(folder_, true)) return false;

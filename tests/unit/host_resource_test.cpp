@@ -160,9 +160,11 @@ TEST(GeResource, ABrokenFileIsReportedAndTheOthersStay) {
   EXPECT_EQ(ConsoleEntries()[0].text.ToUtf8(), "Dialog resource " +
                                                    (plugin / "res" / "dialogs" / "b.res").string() +
                                                    ":2: unknown gadget kind 'knob'");
+  // The holder answers from its first load: the files are not read again.
   fs::remove_all(plugin);
   EXPECT_FALSE(resource.Init(HostFilename::FromNative(plugin)));
-  EXPECT_EQ(resource.FindDialog(1), nullptr);
+  EXPECT_NE(resource.FindDialog(1), nullptr);
+  EXPECT_EQ(ConsoleEntries().size(), 1u);
 }
 
 }  // namespace

@@ -89,16 +89,17 @@ TEST_F(Layout, MissingLayoutIsReported) {
       fs::temp_directory_path() / ("lumivane-nolayout-" + std::to_string(::getpid()));
   fs::create_directories(empty / "res" / "dialogs");
   SetPluginFolder(HostFilename::FromNative(empty));
-  dialog.ResetLayout();
+  // The resource holder loads once, so a dialog that never loaded its resources shows this.
+  auto fresh = std::make_unique<SIBLDialog>();
   ClearConsole();
-  EXPECT_FALSE(dialog.BuildLayout());
+  EXPECT_FALSE(fresh->BuildLayout());
   fs::remove_all(empty);
   std::vector<String> diagnostics;
   for (const ConsoleEntry& entry : ConsoleEntries()) {
     if (entry.kind == ConsoleEntry::Kind::kDiagnostic) diagnostics.push_back(entry.text);
   }
   EXPECT_EQ(diagnostics, std::vector<String>{"Lumivane: could not load resource file."});
-  EXPECT_TRUE(dialog.Menus().empty());
+  EXPECT_TRUE(fresh->Menus().empty());
 }
 
 // A layout without a custom GUI gadget still builds; only the thumbnail and link gadgets are

@@ -26,7 +26,9 @@ class HostContainer {
   Float GetFloat(Int32 key, Float fallback = 0.0) const { return Get(key, fallback); }
   Vector GetVector(Int32 key, Vector fallback = {}) const { return Get(key, fallback); }
   String GetString(Int32 key, String fallback = {}) const { return Get(key, fallback); }
-  HostFilename GetFilename(Int32 key, HostFilename fallback = {}) const { return Get(key, fallback); }
+  HostFilename GetFilename(Int32 key, HostFilename fallback = {}) const {
+    return Get(key, fallback);
+  }
   /// The linked element, or null (no entry, another type, or the element was freed).
   SceneElement* GetLink(Int32 key) const { return Get(key, BaseLink()).Get(); }
 

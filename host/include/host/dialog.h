@@ -30,6 +30,28 @@ constexpr Float kMaxFloat = std::numeric_limits<Float>::max();
 constexpr Int32 kStatusMessage = FourCC("stat");
 constexpr Int32 kStatusMessageText = 2;
 
+/// Dialog types (DLG_TYPE): a modal dialog runs until it closes; an asynchronous one is a
+/// window that stays open beside the others.
+constexpr Int32 kDlgTypeModal = 10;
+constexpr Int32 kDlgTypeAsync = 20;
+
+/// The ids with which a modal dialog is confirmed and cancelled.
+constexpr Int32 kDialogOk = 1;
+constexpr Int32 kDialogCancel = 2;
+
+/// The message container that comes with every command. The host says where the command came
+/// from, so that a dialog can tell a menu entry from a gadget that happens to share its id.
+constexpr Int32 kCommandMessage = FourCC("cmnd");
+constexpr Int32 kCommandSource = FourCC("csrc");  // Int32: one of the two below
+constexpr Int32 kCommandFromMenu = 1;
+constexpr Int32 kCommandFromGadget = 2;
+constexpr Int32 kCommandGroup = FourCC("cgrp");  // Int32: the group that holds the gadget
+/// A list view's command: the event at 'meva' (kListViewSelectionChanged when the user picked
+/// a row) and the row id at element 1.
+constexpr Int32 kListViewEvent = FourCC("meva");
+constexpr Int32 kListViewSelectionChanged = 102;
+constexpr Int32 kListViewRowId = 1;
+
 /// The id of the dialog's outermost group: gadgets added before any group was emptied go there.
 constexpr Int32 kRootGroup = 0;
 
@@ -116,8 +138,39 @@ class GeDialog {
   GeDialog(const GeDialog&) = delete;
   GeDialog& operator=(const GeDialog&) = delete;
 
-  /// Called by the host as it builds the window; answers whether the window could be built.
+  // What the host calls, in the order of a window's life.
+  /// As it builds the window; answers whether the window could be built.
   virtual bool BuildLayout() { return true; }
+  /// After the layout was built, to fill the gadgets; false keeps the window from opening.
+  virtual bool SetInitialValues() { return true; }
+  /// For a menu choice, a gadget change or a button press, with kCommandMessage (or, from a
+  /// list view, its selection message).
+  virtual bool OnCommand(Int32 id, const HostContainer& message);
+  /// Before the window closes, whoever asked for the close; true keeps the window open.
+  virtual bool OnCloseRequest() { return false; }
+  /// The host's message dispatch of a command: calls OnCommand. A modal dialog closes on ids
+  /// 1 and 2 here (see GeModalDialog).
+  virtual bool DispatchCommand(Int32 id, const HostContainer& message);
+
+  // The window's life.
+  /// Opens the window: the layout is built afresh (BuildLayout), then filled
+  /// (SetInitialValues). A window already open is only brought to the front. kDlgTypeModal
+  /// returns when the dialog has closed again, answering its modal result; kDlgTypeAsync
+  /// answers whether the window opened. Position -1 and size 0 leave them to the host.
+  bool Open(Int32 type, Int32 pluginId, Int32 x, Int32 y, Int32 width, Int32 height,
+            Int32 subId = 0);
+  /// Asks to close the window: it closes unless OnCloseRequest answers true. Answers whether
+  /// it is closed afterwards.
+  bool Close();
+  bool IsOpen() const { return open_; }
+  /// How the window was opened last: type, plug-in id, position, size and sub-id.
+  struct Placement {
+    Int32 type = 0;
+    Int32 pluginId = 0;
+    Int32 x = 0, y = 0, width = 0, height = 0;
+    Int32 subId = 0;
+  };
+  const Placement& GetPlacement() const { return placement_; }
 
   // Menu bar: flushed, then built one submenu at a time, then finished.
   void MenuFlushAll();
@@ -214,6 +267,8 @@ class GeDialog {
   template <typename Accept>
   Gadget* FindGadgetWhere(Int32 id, Accept accept);
   std::vector<Int32>* MembersOf(Int32 group);
+  /// The window is gone: closed, or its dialog destroyed.
+  void MarkClosed();
   bool BuildNodes(Int32 parent, const std::vector<LayoutNode>& nodes);
 
   std::multimap<Int32, Gadget> gadgets_;
@@ -221,9 +276,32 @@ class GeDialog {
   Int32 currentGroup_ = kRootGroup;
   Int32 nextAnonymousId_ = -1;
   String title_;
+  bool open_ = false;
+  Placement placement_;
   std::vector<DialogMenu> menus_;
   std::vector<DialogMenu> menusInProgress_;
   bool inSubmenu_ = false;
 };
+
+/// A dialog that runs modally and closes itself on ids 1 (confirm) and 2 (cancel).
+class GeModalDialog : public GeDialog {
+ public:
+  /// For every command: sets the auto-close flag, calls OnCommand, and then, for id 1 with the
+  /// flag still set or for id 2, stores the modal result (true for 1) and closes the dialog,
+  /// whatever OnCommand answered.
+  bool DispatchCommand(Int32 id, const HostContainer& message) override;
+  /// Stores the result that the modal Open answers.
+  void SetResult(bool result) { result_ = result; }
+  bool GetResult() const { return result_; }
+  /// Keeps the next id-1 command from closing the dialog (the flag is set again each time).
+  void ClearAutoClose() { autoClose_ = false; }
+
+ private:
+  bool result_ = false;
+  bool autoClose_ = false;
+};
+
+/// The windows that are open, in the order they opened.
+const std::vector<GeDialog*>& OpenWindows();
 
 }  // namespace host

@@ -78,7 +78,8 @@ bool ParseDialogResource(const std::string& text, std::vector<DialogLayout>& dia
 /// A plug-in's resources: the dialog layouts of its "res/dialogs" folder.
 class GeResource {
  public:
-  /// Reads the resources of the plug-in in `pluginFolder`. Broken files are reported on the
+  /// Reads the resources of the plug-in in `pluginFolder` on the first call; every later call
+  /// answers as the first did, without reading again. Broken files are reported on the
   /// console (file, line and fault) and left out. False when there is no "res" folder or a
   /// file was broken.
   bool Init(const HostFilename& pluginFolder);
@@ -89,7 +90,10 @@ class GeResource {
   const DialogLayout* FindDialog(Int32 id) const;
 
  private:
+  bool Load(const HostFilename& pluginFolder);
+
   bool initialized_ = false;
+  bool loaded_ = false;
   HostFilename folder_;
   std::vector<DialogLayout> dialogs_;
 };
