@@ -9,8 +9,11 @@
 #include "host/resource.h"
 #include "library/host_api.h"
 #include "library/presets.h"
+#include "manager/addcoll.h"
 #include "manager/areas.h"
+#include "manager/preview.h"
 #include "manager/settings.h"
+#include "manager/version.h"
 #include "scene/cards.h"
 #include "scene/skies.h"
 
@@ -133,10 +136,14 @@ class SIBLDialog : public GeDialog {
   /// The collector of node searches: appends `node` to `found`.
   static Result<bool> AppendFoundNode(BaseArray<GraphNode>& found, const GraphNode& node);
 
-  // Drawing areas, attached to gadgets 10002, 10018 and 10024.
+  // Drawing areas, attached to gadgets 10002, 10018 and 10024, and the three small dialogs.
+  // They come first, so that they are destroyed last, after the state below.
   Banner banner;
   CommentField commentField;
   SunColorField sunColorField;
+  AboutDialog aboutDialog;
+  AddCollDialog addCollDialog;
+  PreviewDialog previewDialog;
 
   // Working state.
   ManagerSettings settings;
