@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
   pkg-config libtiff-dev libstb-dev
+  groff perl poppler-utils
 )
 
 missing=()
