@@ -1,5 +1,6 @@
 // The manager's stored preferences: the collections, the sIBL-Edit folder and seven options, in
 // one container that the host keeps for the plug-in from one run to the next.
+#include <algorithm>
 #include <limits>
 #include <utility>
 #include <variant>
@@ -154,7 +155,11 @@ bool SIBLDialog::LoadPreferences() {
   if (stored == nullptr) return false;
   const HostContainer& data = *stored;
 
-  const Int32 count = std::min(data.GetInt32(kKeyCollectionCount, 0), kMaxStoredCollections);
+  // Every collection was stored with two values, so a count above the number of values the
+  // container holds is damage; taken as it stands it would append empty entries for hours.
+  const Int32 held = static_cast<Int32>(
+      std::min<size_t>(data.Entries().size(), static_cast<size_t>(kMaxStoredCollections)));
+  const Int32 count = std::min(data.GetInt32(kKeyCollectionCount, 0), held);
   if (count < 1) {
     collectionCount = 0;
     selectedCollection = -1;

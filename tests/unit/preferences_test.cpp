@@ -122,6 +122,8 @@ TEST_F(Preferences, OddCountsSelectionsAndPreviewSizesReadAsTheirLimits) {
       {"preview size 0", 1, 0, 0, 1, 0, 7000},
       {"no upper bound on the size", 1, 0, 9000, 1, 0, 9000},
       {"a count beyond the pairs", 3, 2, 7001, 3, 2, 7001},
+      // A damaged count cannot ask for more collections than the store holds values.
+      {"a count beyond all stored values", 2000000000, 1, 7001, 7, 1, 7001},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
