@@ -7,10 +7,6 @@
 
 namespace lumivane {
 
-/// The plug-in's identity towards the host: the command, the manager window and the stored
-/// preferences all go by it.
-constexpr Int32 kLumivanePluginId = 1025128;
-
 class LumiVane : public CommandData {
  public:
   /// Opens the manager window (non-modal); answers the host's result of the opening.

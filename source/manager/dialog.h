@@ -28,15 +28,47 @@ struct CollectionEntry {
 /// Size of the buffer that one description file is read into; longer files count only so far.
 constexpr Int32 kIblReadLimit = 25000;
 
+/// The plug-in's one identity: its command, the manager window and its stored preferences.
+constexpr Int32 kLumivanePluginId = 1025128;
+
 class SIBLDialog : public GeDialog {
  public:
+  // The window's life (lifecycle.cpp): built once with the command object, opened and closed
+  // many times, destroyed when the host unloads the plug-in.
   SIBLDialog();
+  ~SIBLDialog() override;
+  /// Fills the window at each opening: empties both set lists, reads the preferences, loads
+  /// the sets of the selected collection and shows the first.
+  bool SetInitialValues() override;
+  /// Saves (everything, or only the collections) and frees the sets and collections; always
+  /// false, so that the window closes.
+  bool OnCloseRequest() override;
 
   // The window's layout (layout.cpp).
   /// Builds the window from dialog layout 10001: title, custom GUIs, list view, drawing areas,
   /// menu bar, combo-box entries, options and an empty details panel. False when the layout
   /// cannot be loaded.
   bool BuildLayout() override;
+
+  // Menu commands and gadget changes (commands.cpp).
+  /// Carries out the menu command or gadget change `id`; always true.
+  bool OnCommand(Int32 id, const HostContainer& message) override;
+  /// Removes the collection that combo box 10005 shows.
+  void RemoveCollection();
+  /// Reloads the sets after selectedCollection changed, and shows the first.
+  void OnCollectionChanged();
+  /// Reads the current set's description file again and shows it; true when anything was read.
+  bool ReloadCurrentPreset();
+
+  // Preferences (preferences.cpp).
+  /// Reads the collections, the sIBL-Edit folder and the stored options and shows them; false
+  /// when nothing is stored.
+  bool LoadPreferences();
+  /// Replaces the stored preferences with everything the window holds; false (after telling
+  /// the user) when the host refused.
+  bool SavePreferences();
+  /// Merges only the collections and the sIBL-Edit folder into the stored preferences.
+  bool SaveCollections();
 
   // Preset records (presets.cpp).
   /// Prepares g_presets[row] for reading a description file into it.

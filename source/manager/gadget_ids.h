@@ -1,4 +1,4 @@
-// Gadget ids of the manager window (dialog resource 10001).
+// Gadget and menu ids of the manager window (dialog resource 10001).
 #pragma once
 
 #include "host/types.h"
@@ -24,6 +24,8 @@ constexpr Int32 kLightsOff = 10037;
 constexpr Int32 kRotateToNorth = 10038;
 constexpr Int32 kDeleteEarlier = 10039;
 constexpr Int32 kRenderer = 10040;
+constexpr Int32 kRedshiftRefDome = 10041;
+constexpr Int32 kRedshiftBgDome = 10042;
 constexpr Int32 kRedshiftSunValue = 10048;
 constexpr Int32 kSunFromLight = 10067;
 constexpr Int32 kUseSpheres = 10068;
@@ -73,4 +75,32 @@ constexpr Int32 kEditorFolder = 10066;
 /// Thumbnail button of set i: kFirstThumbnail + i.
 constexpr Int32 kFirstThumbnail = 5000;
 
+// Buttons that repeat menu commands.
+constexpr Int32 kReloadCollection = 10011;
+constexpr Int32 kApplyPreset = 10026;
+constexpr Int32 kReloadPreset = 10027;
+constexpr Int32 kClearPreset = 10029;
+constexpr Int32 kAddCollection = 10064;
+constexpr Int32 kRemoveCollection = 10065;
+constexpr Int32 kSavePreferences = 10075;
+constexpr Int32 kCloseManager = 10076;
+
 }  // namespace lumivane::gadget
+
+namespace lumivane::menu {
+
+using host::Int32;
+
+constexpr Int32 kAddCollection = 6003;
+constexpr Int32 kRemoveCollection = 6004;
+constexpr Int32 kReloadCollection = 6005;
+constexpr Int32 kReloadPreset = 6006;
+constexpr Int32 kSavePreferences = 6007;
+constexpr Int32 kCloseManager = 6010;
+constexpr Int32 kApplyPreset = 6012;
+constexpr Int32 kClearPreset = 6013;
+constexpr Int32 kEditWithSiblEdit = 6014;
+constexpr Int32 kShowHelp = 6020;
+constexpr Int32 kAbout = 6030;
+
+}  // namespace lumivane::menu

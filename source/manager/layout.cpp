@@ -14,19 +14,6 @@ namespace {
 constexpr Int32 kManagerLayout = 10001;
 const String kWindowTitle = "Lumivane for Cinema 4D, version 2.0";
 
-// Menu commands.
-constexpr Int32 kMenuApplyPreset = 6012;
-constexpr Int32 kMenuClearPreset = 6013;
-constexpr Int32 kMenuEditWithSiblEdit = 6014;
-constexpr Int32 kMenuAddCollection = 6003;
-constexpr Int32 kMenuRemoveCollection = 6004;
-constexpr Int32 kMenuReloadCollection = 6005;
-constexpr Int32 kMenuReloadPreset = 6006;
-constexpr Int32 kMenuSavePreferences = 6007;
-constexpr Int32 kMenuCloseManager = 6010;
-constexpr Int32 kMenuShowHelp = 6020;
-constexpr Int32 kMenuAbout = 6030;
-
 struct ComboEntry {
   Int32 id;
   const char* text;
@@ -73,21 +60,21 @@ bool SIBLDialog::BuildLayout() {
 
   MenuFlushAll();
   MenuSubBegin("File");
-  MenuAddString(kMenuApplyPreset, "Apply preset");
-  MenuAddString(kMenuClearPreset, "Clear sIBL preset from scene");
-  if (hostIsWindows) MenuAddString(kMenuEditWithSiblEdit, "Edit with sIBL-Edit");
+  MenuAddString(menu::kApplyPreset, "Apply preset");
+  MenuAddString(menu::kClearPreset, "Clear sIBL preset from scene");
+  if (hostIsWindows) MenuAddString(menu::kEditWithSiblEdit, "Edit with sIBL-Edit");
   MenuAddSeparator();
-  MenuAddString(kMenuAddCollection, "Add new collection...");
-  MenuAddString(kMenuRemoveCollection, "Remove current collection...");
-  MenuAddString(kMenuReloadCollection, "Reload collection");
-  MenuAddString(kMenuReloadPreset, "Reload preset");
+  MenuAddString(menu::kAddCollection, "Add new collection...");
+  MenuAddString(menu::kRemoveCollection, "Remove current collection...");
+  MenuAddString(menu::kReloadCollection, "Reload collection");
+  MenuAddString(menu::kReloadPreset, "Reload preset");
   MenuAddSeparator();
-  MenuAddString(kMenuSavePreferences, "Save preferences");
-  MenuAddString(kMenuCloseManager, "Close Manager");
+  MenuAddString(menu::kSavePreferences, "Save preferences");
+  MenuAddString(menu::kCloseManager, "Close Manager");
   MenuSubEnd();
   MenuSubBegin("Help");
-  MenuAddString(kMenuShowHelp, "Show help file (PDF)");
-  MenuAddString(kMenuAbout, "About...");
+  MenuAddString(menu::kShowHelp, "Show help file (PDF)");
+  MenuAddString(menu::kAbout, "About...");
   MenuSubEnd();
   MenuFinished();
 

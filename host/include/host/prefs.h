@@ -1,0 +1,65 @@
+// The host's preference storage: one container of typed values per plug-in id. The containers
+// live in memory while the program runs and, once a file is chosen (SetPreferencesFile), in
+// that file from one run of the program to the next.
+//
+// The file is UTF-8 JSON, one object:
+//
+//   {
+//     "format": "headless-host preferences",
+//     "version": 1,
+//     "plugins": {
+//       "1025128": {
+//         "1205": {"path": "/opt/sIBL-Edit"},
+//         "1207": {"int": 2},
+//         "1210": {"bool": false},
+//         "1215": {"float": "5000"},
+//         "1251": {"string": "Outdoor sets"},
+//         "1300": {"vector": ["1", "0.5", "0"]}
+//       }
+//     }
+//   }
+//
+// Plug-in ids and keys are Int32 in decimal. Each value is an object with exactly one member,
+// named after its type: "bool", "int" (Int32), "float", "vector" (three floats), "string" or
+// "path". A float is a text with the shortest digits that read back to the same double, "inf",
+// "-inf" and "nan" included, so that every stored Float comes back exactly. Links to scene
+// elements are not written: they mean nothing to another run of the program.
+//
+// The file is written after every successful store, whole and atomically (a new file beside it,
+// renamed over it), so that a crash or a full disk leaves the previous file as it was. A store
+// whose file cannot be written answers false and changes nothing, in memory either. A file that
+// cannot be parsed reads as no preferences at all: it is renamed aside to "NAME.unreadable" (or
+// "NAME.unreadable-2", ..., never over an existing file), the console says why, and the next
+// store starts a new file.
+#pragma once
+
+#include <filesystem>
+
+#include "host/container.h"
+
+namespace host {
+
+enum class PrefsStoreMode {
+  kReplace,  // the stored container becomes the given one
+  kMerge,    // the given keys replace or join the stored ones; other stored keys stay
+};
+
+/// The stored container of `pluginId`, or null when none is stored. The pointer holds until the
+/// next store or the next SetPreferencesFile.
+const HostContainer* GetPluginPreferences(Int32 pluginId);
+
+/// Stores `data` for `pluginId`; answers whether the store took (the fault kPrefsStore refuses
+/// it, and so does a file that cannot be written).
+bool StorePluginPreferences(Int32 pluginId, const HostContainer& data, PrefsStoreMode mode);
+
+// Host side.
+/// Chooses the file of the preferences and reads it: what it holds replaces every container in
+/// memory. A missing file reads as no preferences; so does an unreadable one (see above), and
+/// then the answer is false.
+bool SetPreferencesFile(const std::filesystem::path& file);
+/// The chosen file; empty while the preferences live in memory only.
+const std::filesystem::path& PreferencesFile();
+/// Forgets every container and the file: the preferences live in memory only from now on.
+void ForgetPreferences();
+
+}  // namespace host

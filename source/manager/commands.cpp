@@ -1,0 +1,382 @@
+// What the manager does for each menu command and gadget change. Menu commands and the buttons
+// that repeat them share one action; thumbnails are told apart from commands of the same id by
+// the group that the click came from.
+#include <memory>
+#include <variant>
+
+#include "host/document.h"
+#include "host/messagebox.h"
+#include "host/program.h"
+#include "library/overloaded.h"
+#include "library/paths.h"
+#include "manager/dialog.h"
+#include "manager/gadget_ids.h"
+
+namespace lumivane {
+namespace {
+
+const String kSiblEditProgram = "sibledit.exe";
+const String kHelpDocument = "LumiVane.pdf";
+/// Where a modal dialog opens: the host chooses the place and the size.
+constexpr Int32 kHostChooses = -1;
+constexpr Int32 kDefaultSize = 0;
+
+const String kRemoveQuestion =
+    "Are you sure you want to remove this collection of sIBL sets from the list of collections?";
+const String kReloadFailed =
+    "Lumivane failed to reload the preset file. Has it been moved to another location?";
+const String kClearQuestion =
+    "This will clear any sIBL preset(s) from the scene for the currently selected render engine. "
+    "This option cannot be undone. \n\nAre you sure you want to proceed?";
+
+using Action = void (*)(SIBLDialog& dialog, Int32 id, const HostContainer& message);
+
+/// The current set, or null when currentPreset names none.
+const PresetRecord* CurrentSet(const SIBLDialog& dialog) {
+  if (dialog.currentPreset < 0 || dialog.currentPreset >= dialog.presetCount) return nullptr;
+  return dialog.CurrentRecord();
+}
+
+void ShowFirstSet(SIBLDialog& dialog) {
+  if (dialog.presetCount <= 0) return;
+  dialog.currentPreset = 0;
+  dialog.ShowPresetDetails(0);
+}
+
+void OpenModal(GeDialog& dialog) {
+  dialog.Open(kDlgTypeModal, 0, kHostChooses, kHostChooses, kDefaultSize, kDefaultSize, 0);
+}
+
+void SetBothCollectionCombos(SIBLDialog& dialog, Int32 value) {
+  dialog.SetInt32(gadget::kCollection, value);
+  dialog.SetInt32(gadget::kCollectionOptions, value);
+}
+
+void AddCollection(SIBLDialog& dialog, Int32, const HostContainer&) {
+  AddCollDialog& ask = dialog.addCollDialog;
+  OpenModal(ask);
+  if (!ask.ok) return;
+  if (!dialog.collections.Append({ask.collectionName, ask.folder})) return;
+  const Int32 index = dialog.collectionCount;
+  dialog.AddChild(gadget::kCollection, index, ask.collectionName);
+  dialog.AddChild(gadget::kCollectionOptions, index, ask.collectionName);
+  dialog.selectedCollection = index;
+  dialog.collectionCount += 1;
+  SetBothCollectionCombos(dialog, index);
+  dialog.Refilter();
+  if (dialog.presetCount > 0) {
+    ShowFirstSet(dialog);
+    dialog.SetInt32(gadget::kTabGroup, gadget::kListsPage);
+  }
+}
+
+void AskToRemoveCollection(SIBLDialog& dialog, Int32, const HostContainer&) {
+  if (MessageDialog(kGembYesNoQuestion, kRemoveQuestion) == kGembResultYes) {
+    dialog.RemoveCollection();
+  }
+}
+
+void ReloadCollection(SIBLDialog& dialog, Int32, const HostContainer&) {
+  if (dialog.collectionCount < 1) return;
+  dialog.ReloadPresets(true);
+  ShowFirstSet(dialog);
+}
+
+void ReloadPreset(SIBLDialog& dialog, Int32, const HostContainer&) {
+  if (CurrentSet(dialog) == nullptr) return;
+  if (!dialog.ReloadCurrentPreset()) MessageDialog(kReloadFailed);
+}
+
+void SavePreferences(SIBLDialog& dialog, Int32, const HostContainer&) {
+  dialog.SavePreferences();
+}
+
+void CloseManager(SIBLDialog& dialog, Int32, const HostContainer&) {
+  dialog.Close();
+}
+
+void Apply(SIBLDialog& dialog, Int32, const HostContainer&) {
+  dialog.ReadSettingsFromGadgets();
+  if (dialog.presetCount <= 0) return;
+  if (dialog.settings.renderer == kRendererRedshift && dialog.redshiftInstalled) {
+    dialog.ApplyPresetRedshift();
+  } else {
+    dialog.ApplyPresetStandard();
+  }
+  dialog.Close();
+}
+
+void Clear(SIBLDialog& dialog, Int32, const HostContainer&) {
+  Document* doc = GetActiveDocument();
+  if (dialog.settings.confirmClear &&
+      MessageDialog(kGembYesNoQuestion, kClearQuestion) != kGembResultYes) {
+    return;
+  }
+  if (doc != nullptr) dialog.ClearPresetFromScene(doc, dialog.settings.renderer);
+  EventAdd();
+  dialog.Close();
+}
+
+void StartSiblEdit(SIBLDialog& dialog, Int32, const HostContainer&) {
+  if (dialog.editorFolder.IsEmpty()) return;
+  const PresetRecord* current = CurrentSet(dialog);
+  const HostFilename argument =
+      current != nullptr ? current->folder + current->iblFile : HostFilename();
+  GeExecuteProgram(dialog.editorFolder + HostFilename(kSiblEditProgram), argument);
+}
+
+void ShowHelp(SIBLDialog&, Int32, const HostContainer&) {
+  GeExecuteFile(GetPluginFolder() + HostFilename(kHelpDocument));
+}
+
+void ShowAbout(SIBLDialog& dialog, Int32, const HostContainer&) {
+  OpenModal(dialog.aboutDialog);
+}
+
+void CollectionChosen(SIBLDialog& dialog, Int32 id, const HostContainer&) {
+  Int32 value = 0;
+  dialog.GetInt32(id, value);
+  dialog.selectedCollection = value;
+  dialog.SetInt32(id == gadget::kCollection ? gadget::kCollectionOptions : gadget::kCollection,
+                  value);
+  dialog.OnCollectionChanged();
+}
+
+void AllCollections(SIBLDialog& dialog, Int32, const HostContainer&) {
+  dialog.GetBool(gadget::kAllCollections, dialog.settings.allCollections);
+  dialog.Enable(gadget::kCollection, !dialog.settings.allCollections);
+  dialog.Enable(gadget::kCollectionOptions, !dialog.settings.allCollections);
+  if (dialog.collectionCount >= 1 && dialog.selectedCollection >= 0 &&
+      dialog.selectedCollection < dialog.collectionCount) {
+    dialog.Refilter();
+    ShowFirstSet(dialog);
+  }
+}
+
+void ListRowChosen(SIBLDialog& dialog, Int32, const HostContainer& message) {
+  if (message.GetInt32(kListViewEvent) != kListViewSelectionChanged) return;
+  const Int32 row = message.GetInt32(kListViewRowId, -1);
+  if (row < 0 || row >= dialog.presetCount || row >= g_presets.GetCount()) return;
+  dialog.currentPreset = row;
+  dialog.ShowPresetDetails(row);
+}
+
+void Preview(SIBLDialog& dialog, Int32, const HostContainer&) {
+  const PresetRecord* current = CurrentSet(dialog);
+  if (current == nullptr) return;
+  dialog.previewDialog.SetPreviewImage(JoinSetFile(current->folder, current->previewfile));
+  dialog.previewDialog.SetPresetName(current->name);
+  OpenModal(dialog.previewDialog);
+}
+
+void RendererChosen(SIBLDialog& dialog, Int32, const HostContainer&) {
+  Int32& renderer = dialog.settings.renderer;
+  const Int32 previous =
+      renderer == kRendererRedshift && !dialog.redshiftInstalled ? kRendererStandard : renderer;
+  dialog.GetInt32(gadget::kRenderer, renderer);
+  if (renderer == kRendererRedshift && !dialog.redshiftInstalled) {
+    renderer = previous;
+    dialog.SetInt32(gadget::kRenderer, previous);
+  }
+  dialog.EnableForRenderer(renderer);
+}
+
+void FilterFieldChosen(SIBLDialog& dialog, Int32, const HostContainer&) {
+  Int32 item = 0;
+  if (dialog.GetInt32(gadget::kFilterField, item)) {
+    dialog.settings.filterByName = item == gadget::kFilterFieldName;
+  }
+}
+
+void FilterMatchChosen(SIBLDialog& dialog, Int32, const HostContainer&) {
+  Int32 item = 0;
+  if (dialog.GetInt32(gadget::kFilterMatch, item)) {
+    dialog.settings.matchAll = item == gadget::kFilterMatchAll;
+  }
+}
+
+void FilterOn(SIBLDialog& dialog, Int32, const HostContainer&) {
+  if (!dialog.filterOn) dialog.ApplyFilter();
+}
+
+void FilterOff(SIBLDialog& dialog, Int32, const HostContainer&) {
+  if (dialog.filterOn) dialog.ClearFilter(true);
+}
+
+void EditorFolderChosen(SIBLDialog& dialog, Int32, const HostContainer&) {
+  if (dialog.editorFolderGui != nullptr) {
+    dialog.editorFolder = dialog.editorFolderGui->GetFilename();
+  }
+}
+
+struct CommandRow {
+  Int32 menu;    // 0: no menu entry
+  Int32 gadget;  // 0: no gadget
+  Action action;
+};
+
+const CommandRow kCommands[] = {
+    {menu::kAddCollection, gadget::kAddCollection, AddCollection},
+    {menu::kRemoveCollection, gadget::kRemoveCollection, AskToRemoveCollection},
+    {menu::kReloadCollection, gadget::kReloadCollection, ReloadCollection},
+    {menu::kReloadPreset, gadget::kReloadPreset, ReloadPreset},
+    {menu::kSavePreferences, gadget::kSavePreferences, SavePreferences},
+    {menu::kCloseManager, gadget::kCloseManager, CloseManager},
+    {menu::kApplyPreset, gadget::kApplyPreset, Apply},
+    {menu::kClearPreset, gadget::kClearPreset, Clear},
+    {menu::kEditWithSiblEdit, gadget::kEditWithSiblEdit, StartSiblEdit},
+    {menu::kShowHelp, 0, ShowHelp},
+    {menu::kAbout, 0, ShowAbout},
+    {0, gadget::kCollection, CollectionChosen},
+    {0, gadget::kCollectionOptions, CollectionChosen},
+    {0, gadget::kAllCollections, AllCollections},
+    {0, gadget::kPresetList, ListRowChosen},
+    {0, gadget::kPreview, Preview},
+    {0, gadget::kRenderer, RendererChosen},
+    {0, gadget::kFilterField, FilterFieldChosen},
+    {0, gadget::kFilterMatch, FilterMatchChosen},
+    {0, gadget::kApplyFilter, FilterOn},
+    {0, gadget::kClearFilter, FilterOff},
+    {0, gadget::kEditorFolder, EditorFolderChosen},
+};
+
+/// An option gadget: its field, and which gadget's enabling follows it (0: none).
+struct OptionRow {
+  Int32 gadget;
+  std::variant<bool ManagerSettings::*, Int32 ManagerSettings::*, Float ManagerSettings::*> field;
+  void (*then)(SIBLDialog& dialog);
+};
+
+void EnableBgDome(SIBLDialog& dialog) {
+  if (dialog.redshiftInstalled) dialog.Enable(gadget::kRedshiftBgDome, dialog.settings.bgSky);
+}
+void EnableRefDome(SIBLDialog& dialog) {
+  if (dialog.settings.renderer == kRendererRedshift) {
+    dialog.Enable(gadget::kRedshiftRefDome, dialog.settings.refSky);
+  }
+}
+void EnableLightKind(SIBLDialog& dialog) {
+  dialog.Enable(gadget::kLightKind, dialog.settings.createLights);
+}
+void EnableSphereRadius(SIBLDialog& dialog) {
+  dialog.Enable(gadget::kSphereRadius, dialog.settings.useSpheres);
+}
+
+const OptionRow kOptions[] = {
+    {gadget::kUseGI, &ManagerSettings::useGI, nullptr},
+    {gadget::kBgSky, &ManagerSettings::bgSky, EnableBgDome},
+    {gadget::kEnvSky, &ManagerSettings::envSky, nullptr},
+    {gadget::kRefSky, &ManagerSettings::refSky, EnableRefDome},
+    {gadget::kCreateSun, &ManagerSettings::createSun, nullptr},
+    {gadget::kCreateLights, &ManagerSettings::createLights, EnableLightKind},
+    {gadget::kLightKind, &ManagerSettings::lightKind, nullptr},
+    {gadget::kLightsOff, &ManagerSettings::lightsOff, nullptr},
+    {gadget::kRotateToNorth, &ManagerSettings::rotateToNorth, nullptr},
+    {gadget::kDeleteEarlier, &ManagerSettings::deleteEarlier, nullptr},
+    {gadget::kRememberCollection, &ManagerSettings::rememberCollection, nullptr},
+    {gadget::kSunFromLight, &ManagerSettings::sunFromLight, nullptr},
+    {gadget::kUseSpheres, &ManagerSettings::useSpheres, EnableSphereRadius},
+    {gadget::kSphereRadius, &ManagerSettings::sphereRadius, nullptr},
+    {gadget::kConfirmClear, &ManagerSettings::confirmClear, nullptr},
+};
+
+void ReadOption(SIBLDialog& dialog, const OptionRow& option) {
+  ManagerSettings& settings = dialog.settings;
+  std::visit(Overloaded{
+                 [&](bool ManagerSettings::*f) { dialog.GetBool(option.gadget, settings.*f); },
+                 [&](Int32 ManagerSettings::*f) { dialog.GetInt32(option.gadget, settings.*f); },
+                 [&](Float ManagerSettings::*f) { dialog.GetFloat(option.gadget, settings.*f); },
+             },
+             option.field);
+  if (option.then != nullptr) option.then(dialog);
+}
+
+// A thumbnail click: its set becomes current, the details page shows it and its list row is
+// selected.
+void ThumbnailClicked(SIBLDialog& dialog, Int32 index) {
+  dialog.currentPreset = index;
+  dialog.ShowPresetDetails(index);
+  dialog.SetInt32(gadget::kTabGroup, gadget::kDetailsPage);
+  std::unique_ptr<BaseSelect> selection = BaseSelect::Alloc();
+  if (!selection) return;
+  selection->DeselectAll();
+  selection->Select(index);
+  dialog.presetList.SetSelection(*selection);
+  dialog.presetList.DataChanged();
+}
+
+}  // namespace
+
+bool SIBLDialog::OnCommand(Int32 id, const HostContainer& message) {
+  // Thumbnail ids run into the ids of menu commands and gadgets once there are over a thousand
+  // sets, so only the place of the click says that it was a thumbnail.
+  if (message.GetInt32(kCommandSource) == kCommandFromGadget &&
+      message.GetInt32(kCommandGroup, kRootGroup) == gadget::kThumbnailGroup) {
+    const Int32 index = id - gadget::kFirstThumbnail;
+    if (index >= 0 && index < presetCount && index < g_presets.GetCount()) {
+      ThumbnailClicked(*this, index);
+    }
+    return true;
+  }
+  for (const CommandRow& row : kCommands) {
+    if (id == row.menu || id == row.gadget) {
+      row.action(*this, id, message);
+      return true;
+    }
+  }
+  for (const OptionRow& option : kOptions) {
+    if (id == option.gadget) {
+      ReadOption(*this, option);
+      return true;
+    }
+  }
+  return true;
+}
+
+void SIBLDialog::RemoveCollection() {
+  Int32 shown = -1;
+  GetInt32(gadget::kCollection, shown);
+  if (shown < 0 || shown >= collections.GetCount()) return;
+  collections.Erase(shown);
+  collectionCount -= 1;
+  for (Int32 id : {gadget::kCollection, gadget::kCollectionOptions}) {
+    FreeChildren(id);
+    for (Int32 i = 0; i < collectionCount; ++i) AddChild(id, i, collections[i].name);
+  }
+  if (collectionCount > 0) {
+    if (selectedCollection >= collectionCount) selectedCollection = 0;
+    SetBothCollectionCombos(*this, selectedCollection);
+    Refilter();
+    return;
+  }
+  selectedCollection = -1;
+  SetBothCollectionCombos(*this, -1);
+  ClearPresetList();
+  LayoutChanged(gadget::kCollection);
+  LayoutChanged(gadget::kCollectionOptions);
+  SetInt32(gadget::kTabGroup, gadget::kListsPage);
+}
+
+void SIBLDialog::OnCollectionChanged() {
+  if (selectedCollection < 0 || selectedCollection >= collectionCount) return;
+  Refilter();
+  ShowFirstSet(*this);
+}
+
+bool SIBLDialog::ReloadCurrentPreset() {
+  if (CurrentSet(*this) == nullptr) return false;
+  bool read = false;
+  // The same buffer size as the collection scan, so that a reload reads what the scan read.
+  if (std::unique_ptr<char[]> buffer = NewBlock<char>(kIblReadLimit)) {
+    PresetRecord& preset = g_presets[currentPreset];
+    ResetPresetBeforeRead(currentPreset);
+    preset.FreeLightsmiths();
+    const HostFilename folder = preset.folder;
+    const HostFilename file = preset.iblFile;
+    read = ReadIblFile(folder, file, currentPreset, buffer.get()) > 0;
+  }
+  ShowPresetDetails(currentPreset);
+  return read;
+}
+
+}  // namespace lumivane

@@ -1,0 +1,194 @@
+// The manager's stored preferences: the collections, the sIBL-Edit folder and seven options, in
+// one container that the host keeps for the plug-in from one run to the next.
+#include <limits>
+#include <utility>
+#include <variant>
+
+#include "host/messagebox.h"
+#include "host/prefs.h"
+#include "library/overloaded.h"
+#include "manager/dialog.h"
+#include "manager/gadget_ids.h"
+
+namespace lumivane {
+namespace {
+
+// The keys of the container. Their meaning never changes, so that what an older version of the
+// plug-in stored still reads the same.
+constexpr Int32 kKeyEditorFolder = 1205;
+constexpr Int32 kKeyCollectionCount = 1207;
+constexpr Int32 kKeySelectedCollection = 1208;
+constexpr Int32 kKeyUseSpheres = 1210;
+constexpr Int32 kKeySphereRadius = 1215;
+constexpr Int32 kKeySaveAllOnClose = 1220;
+constexpr Int32 kKeyBgPreviewSize = 1225;
+constexpr Int32 kKeySunFromLight = 1232;
+constexpr Int32 kKeyConfirmClear = 1238;
+constexpr Int32 kKeyLightsmithScale = 1270;
+// Collection i (i below kCollectionsInFirstBlock) has its folder at kKeyFirstCollection + 2i and
+// its name at kKeyFirstCollection + 2i + 1. The first block ends where the Lightsmith scale
+// begins, so the collections after the tenth go to a block of their own, far from every other
+// key, and key 1207 counts them all.
+constexpr Int32 kKeyFirstCollection = 1250;
+constexpr Int32 kCollectionsInFirstBlock = 10;
+constexpr Int32 kKeyFurtherCollections = 2000;
+/// The most collections whose keys the layout can address.
+constexpr Int32 kMaxStoredCollections =
+    kCollectionsInFirstBlock + (std::numeric_limits<Int32>::max() - kKeyFurtherCollections) / 2;
+
+constexpr Float kSphereRadiusStep = 1.0;
+constexpr Float kLightsmithScaleStep = 0.1;
+
+/// The stored options: key, field and the value that a container without the key gives. The
+/// Lightsmith scale of a container without it is 100, not the settings' own default of 50.
+struct StoredOption {
+  Int32 key;
+  std::variant<bool ManagerSettings::*, Int32 ManagerSettings::*, Float ManagerSettings::*> field;
+  std::variant<bool, Int32, Float> missing;
+};
+
+// In the order in which they are written.
+const StoredOption kStoredOptions[] = {
+    {kKeyUseSpheres, &ManagerSettings::useSpheres, false},
+    {kKeySphereRadius, &ManagerSettings::sphereRadius, 5000.0},
+    {kKeyBgPreviewSize, &ManagerSettings::bgPreviewSize, kPreviewSizeDefault},
+    {kKeySaveAllOnClose, &ManagerSettings::saveAllOnClose, false},
+    {kKeySunFromLight, &ManagerSettings::sunFromLight, true},
+    {kKeyConfirmClear, &ManagerSettings::confirmClear, true},
+};
+const StoredOption kLightsmithScaleOption = {kKeyLightsmithScale, &ManagerSettings::lightsmithScale,
+                                             100.0};
+
+struct PairKeys {
+  Int32 folder;
+  Int32 name;
+};
+
+PairKeys CollectionKeys(Int32 i) {
+  const Int32 first = i < kCollectionsInFirstBlock
+                          ? kKeyFirstCollection + 2 * i
+                          : kKeyFurtherCollections + 2 * (i - kCollectionsInFirstBlock);
+  return {first, first + 1};
+}
+
+// Where an older version put collection i, which may lie on another key's place (the eleventh
+// folder on the Lightsmith scale): read only when the collection's own keys are missing, so
+// that such a store reads as that version read it.
+PairKeys OlderCollectionKeys(Int32 i) {
+  return {kKeyFirstCollection + 2 * i, kKeyFirstCollection + 2 * i + 1};
+}
+
+void WriteOption(HostContainer& data, const ManagerSettings& settings, const StoredOption& option) {
+  std::visit(Overloaded{
+                 [&](bool ManagerSettings::*f) { data.SetBool(option.key, settings.*f); },
+                 [&](Int32 ManagerSettings::*f) { data.SetInt32(option.key, settings.*f); },
+                 [&](Float ManagerSettings::*f) { data.SetFloat(option.key, settings.*f); },
+             },
+             option.field);
+}
+
+void ReadOption(const HostContainer& data, ManagerSettings& settings, const StoredOption& option) {
+  std::visit(Overloaded{
+                 [&](bool ManagerSettings::*f) {
+                   settings.*f = data.GetBool(option.key, std::get<bool>(option.missing));
+                 },
+                 [&](Int32 ManagerSettings::*f) {
+                   settings.*f = data.GetInt32(option.key, std::get<Int32>(option.missing));
+                 },
+                 [&](Float ManagerSettings::*f) {
+                   settings.*f = data.GetFloat(option.key, std::get<Float>(option.missing));
+                 },
+             },
+             option.field);
+}
+
+void WriteCollections(HostContainer& data, const SIBLDialog& dialog) {
+  data.SetInt32(kKeyCollectionCount, dialog.collectionCount);
+  for (Int32 i = 0; i < dialog.collectionCount && i < dialog.collections.GetCount(); ++i) {
+    const PairKeys keys = CollectionKeys(i);
+    data.SetFilename(keys.folder, dialog.collections[i].folder);
+    data.SetString(keys.name, dialog.collections[i].name);
+  }
+}
+
+CollectionEntry ReadCollection(const HostContainer& data, Int32 i) {
+  PairKeys keys = CollectionKeys(i);
+  if (i >= kCollectionsInFirstBlock && !data.Contains(keys.folder) && !data.Contains(keys.name)) {
+    keys = OlderCollectionKeys(i);
+  }
+  return {data.GetString(keys.name), data.GetFilename(keys.folder)};
+}
+
+void FillCollectionCombo(SIBLDialog& dialog, Int32 id) {
+  dialog.FreeChildren(id);
+  for (Int32 i = 0; i < dialog.collections.GetCount(); ++i) {
+    dialog.AddChild(id, i, dialog.collections[i].name);
+  }
+}
+
+}  // namespace
+
+bool SIBLDialog::SavePreferences() {
+  HostContainer data;
+  ReadSettingsFromGadgets();
+  WriteCollections(data, *this);
+  data.SetFilename(kKeyEditorFolder, editorFolder);
+  for (const StoredOption& option : kStoredOptions) WriteOption(data, settings, option);
+  if (settings.rememberCollection) data.SetInt32(kKeySelectedCollection, selectedCollection);
+  WriteOption(data, settings, kLightsmithScaleOption);
+  if (StorePluginPreferences(kLumivanePluginId, data, PrefsStoreMode::kReplace)) return true;
+  MessageDialog("Lumivane: failed to save preferences correctly.");
+  return false;
+}
+
+bool SIBLDialog::SaveCollections() {
+  HostContainer data;
+  WriteCollections(data, *this);
+  data.SetFilename(kKeyEditorFolder, editorFolder);
+  return StorePluginPreferences(kLumivanePluginId, data, PrefsStoreMode::kMerge);
+}
+
+bool SIBLDialog::LoadPreferences() {
+  collections.Reset();
+  const HostContainer* stored = GetPluginPreferences(kLumivanePluginId);
+  if (stored == nullptr) return false;
+  const HostContainer& data = *stored;
+
+  const Int32 count = std::min(data.GetInt32(kKeyCollectionCount, 0), kMaxStoredCollections);
+  if (count < 1) {
+    collectionCount = 0;
+    selectedCollection = -1;
+  } else {
+    for (Int32 i = 0; i < count; ++i) collections.Append(ReadCollection(data, i));
+    collectionCount = collections.GetCount();
+    selectedCollection = data.GetInt32(kKeySelectedCollection, 0);
+    if (selectedCollection < 0 || selectedCollection >= collectionCount) selectedCollection = 0;
+  }
+
+  editorFolder = data.GetFilename(kKeyEditorFolder);
+  for (const StoredOption& option : kStoredOptions) ReadOption(data, settings, option);
+  ReadOption(data, settings, kLightsmithScaleOption);
+  settings.bgPreviewSize = std::max(settings.bgPreviewSize, kPreviewSizeDefault);
+
+  if (editorFolderGui != nullptr) editorFolderGui->SetFilename(editorFolder);
+  FillCollectionCombo(*this, gadget::kCollection);
+  FillCollectionCombo(*this, gadget::kCollectionOptions);
+  if (selectedCollection >= 0) {
+    SetInt32(gadget::kCollection, selectedCollection);
+    SetInt32(gadget::kCollectionOptions, selectedCollection);
+  }
+  SetBool(gadget::kUseSpheres, settings.useSpheres);
+  SetFloat(gadget::kSphereRadius, settings.sphereRadius, 0.0, kMaxFloat, kSphereRadiusStep,
+           kFormatMeter);
+  Enable(gadget::kSphereRadius, settings.useSpheres);
+  SetInt32(gadget::kBgPreviewSize, settings.bgPreviewSize);
+  SetBool(gadget::kSaveAllOnClose, settings.saveAllOnClose);
+  SetBool(gadget::kSunFromLight, settings.sunFromLight);
+  SetBool(gadget::kConfirmClear, settings.confirmClear);
+  SetBool(gadget::kRememberCollection, settings.rememberCollection);
+  SetFloat(gadget::kLightsmithScale, settings.lightsmithScale, 0.0, kMaxFloat, kLightsmithScaleStep,
+           kFormatFloat);
+  return true;
+}
+
+}  // namespace lumivane

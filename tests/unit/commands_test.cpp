@@ -1,0 +1,465 @@
+// Every command of the manager window, given as a person gives it: menu entries, buttons,
+// gadget changes, list rows and thumbnails, with modal dialogs and message boxes answered from
+// the host's queues.
+#include "host/redshift.h"
+#include "manager_fixture.h"
+#include "scene/scene_names.h"
+
+namespace manager_test {
+namespace {
+
+class Commands : public ManagerLife {
+ protected:
+  /// Opens the manager on the collections "Outdoor" (Glacier, Meadow, Dunes) and "Studio"
+  /// (Softbox, Window), the first selected.
+  void OpenOnTwoCollections() {
+    outdoor_ = MakeCollection("outdoor", {"Dunes", "Glacier", "Meadow"});
+    studio_ = MakeCollection("studio", {"Softbox", "Window"});
+    StoreCollections({{"Outdoor", outdoor_.string()}, {"Studio", studio_.string()}});
+    ASSERT_TRUE(Open());
+  }
+  HostContainer FromGadget(Int32 group = kRootGroup) const {
+    HostContainer message(kCommandMessage);
+    message.SetInt32(kCommandSource, kCommandFromGadget);
+    message.SetInt32(kCommandGroup, group);
+    return message;
+  }
+  bool SceneHasSet() const {
+    return GetActiveDocument() != nullptr && GetActiveDocument()->SearchObject(kSetNullName);
+  }
+
+  fs::path outdoor_;
+  fs::path studio_;
+};
+
+TEST_F(Commands, AddingACollectionTakesOnlyAConfirmedNameAndFolder) {
+  OpenOnTwoCollections();
+  const fs::path night = MakeCollection("night", {"Aurora", "Moon"});
+
+  // Cancelled, and OK with an empty name (the dialog says so and is then cancelled by the host).
+  AnswerAddCollection("Night", night, kDialogCancel);
+  Menu(menu::kAddCollection);
+  AnswerAddCollection("", night);
+  Press(gadget::kAddCollection);
+  EXPECT_EQ(dialog().collectionCount, 2);
+  EXPECT_EQ(ComboEntries(gadget::kCollection).size(), 2u);
+  EXPECT_EQ(MessageTexts().size(), 1u) << "the add dialog's own message about the empty name";
+  EXPECT_EQ(user::PendingModalAnswers(), 0u);
+
+  Set(gadget::kTabGroup, std::to_string(gadget::kDetailsPage));
+  AnswerAddCollection("Night", night);
+  Menu(menu::kAddCollection);
+  EXPECT_EQ(CollectionNames(), (std::vector<std::string>{"Outdoor", "Studio", "Night"}));
+  EXPECT_EQ(ComboEntries(gadget::kCollection),
+            (std::vector<std::string>{"0 Outdoor", "1 Studio", "2 Night"}));
+  EXPECT_EQ(ComboEntries(gadget::kCollectionOptions), ComboEntries(gadget::kCollection));
+  EXPECT_EQ(dialog().selectedCollection, 2);
+  EXPECT_EQ(GadgetInt(gadget::kCollection), 2);
+  EXPECT_EQ(GadgetInt(gadget::kCollectionOptions), 2);
+  EXPECT_EQ(RowNames(), (std::vector<std::string>{"Aurora", "Moon"}));
+  EXPECT_EQ(CurrentName(), "Aurora");
+  EXPECT_EQ(GadgetInt(gadget::kTabGroup), gadget::kListsPage);
+  EXPECT_EQ(Stored()->GetInt32(1207), 2) << "stored only at the next save or close";
+}
+
+TEST_F(Commands, RemovingACollectionAsksFirstAndSelectsTheNextOne) {
+  OpenOnTwoCollections();
+  const fs::path night = MakeCollection("night", {"Aurora"});
+  AnswerAddCollection("Night", night);
+  Menu(menu::kAddCollection);
+
+  Set(gadget::kCollection, "1");
+  ScriptMessageAnswers({kGembResultNo});
+  Menu(menu::kRemoveCollection);
+  EXPECT_EQ(dialog().collectionCount, 3);
+  ASSERT_EQ(ShownMessages().size(), 1u);
+  EXPECT_EQ(ShownMessages()[0].flags, kGembYesNoQuestion);
+  EXPECT_EQ(MessageTexts()[0],
+            "Are you sure you want to remove this collection of sIBL sets from the list of "
+            "collections?");
+
+  // The selected (middle) one: the one after it takes its place.
+  ScriptMessageAnswers({kGembResultYes});
+  Press(gadget::kRemoveCollection);
+  EXPECT_EQ(CollectionNames(), (std::vector<std::string>{"Outdoor", "Night"}));
+  EXPECT_EQ(ComboEntries(gadget::kCollectionOptions),
+            (std::vector<std::string>{"0 Outdoor", "1 Night"}));
+  EXPECT_EQ(dialog().selectedCollection, 1);
+  EXPECT_EQ(GadgetInt(gadget::kCollectionOptions), 1);
+  EXPECT_EQ(RowNames(), std::vector<std::string>{"Aurora"});
+  EXPECT_EQ(CurrentName(), "(none)") << "no set is current until the user picks one";
+
+  // The last one: the first is selected.
+  ScriptMessageAnswers({kGembResultYes});
+  Menu(menu::kRemoveCollection);
+  EXPECT_EQ(CollectionNames(), std::vector<std::string>{"Outdoor"});
+  EXPECT_EQ(dialog().selectedCollection, 0);
+  EXPECT_EQ(RowNames().size(), 3u);
+
+  // The only one left: empty lists, no entry shown, the lists page.
+  Set(gadget::kTabGroup, std::to_string(gadget::kDetailsPage));
+  ScriptMessageAnswers({kGembResultYes});
+  Menu(menu::kRemoveCollection);
+  EXPECT_TRUE(CollectionNames().empty());
+  EXPECT_EQ(dialog().selectedCollection, -1);
+  EXPECT_EQ(GadgetInt(gadget::kCollection), -1);
+  EXPECT_TRUE(ComboEntries(gadget::kCollection).empty());
+  EXPECT_TRUE(RowNames().empty());
+  EXPECT_EQ(ThumbnailCount(), 0u);
+  EXPECT_EQ(dialog().presetCount, 0);
+  EXPECT_EQ(GadgetInt(gadget::kTabGroup), gadget::kListsPage);
+  EXPECT_GT(std::as_const(dialog()).FindGadget(gadget::kCollectionOptions)->layoutChangedCount, 0);
+
+  // With none listed the question still comes; Yes changes nothing.
+  ClearMessages();
+  ScriptMessageAnswers({kGembResultYes});
+  Menu(menu::kRemoveCollection);
+  EXPECT_EQ(ShownMessages().size(), 1u);
+  EXPECT_TRUE(CollectionNames().empty());
+}
+
+TEST_F(Commands, ChangingTheCollectionOrShowingAllReloadsAndShowsTheFirstSet) {
+  OpenOnTwoCollections();
+  Set(gadget::kCollectionOptions, "1");
+  EXPECT_EQ(dialog().selectedCollection, 1);
+  EXPECT_EQ(GadgetInt(gadget::kCollection), 1);
+  EXPECT_EQ(RowNames(), (std::vector<std::string>{"Softbox", "Window"}));
+  EXPECT_EQ(CurrentName(), "Softbox");
+
+  Set(gadget::kAllCollections, "on");
+  EXPECT_TRUE(dialog().settings.allCollections);
+  EXPECT_FALSE(Enabled(gadget::kCollection));
+  EXPECT_FALSE(Enabled(gadget::kCollectionOptions));
+  EXPECT_EQ(RowNames().size(), 5u);
+  EXPECT_EQ(CurrentName(), "Dunes");
+  Set(gadget::kAllCollections, "off");
+  EXPECT_TRUE(Enabled(gadget::kCollection));
+  EXPECT_EQ(RowNames().size(), 2u);
+}
+
+TEST_F(Commands, ChangingTheCollectionWhileFilteringFiltersTheNewSets) {
+  OpenOnTwoCollections();
+  Set(gadget::kFilterKeywords, "window, glacier");
+  Set(gadget::kFilterField, std::to_string(gadget::kFilterFieldName));
+  EXPECT_TRUE(dialog().settings.filterByName);
+  Press(gadget::kApplyFilter);
+  ASSERT_TRUE(dialog().filterOn);
+  EXPECT_EQ(RowNames(), std::vector<std::string>{"Glacier"});
+  Set(gadget::kCollection, "1");
+  EXPECT_TRUE(dialog().filterOn);
+  EXPECT_EQ(RowNames(), std::vector<std::string>{"Window"});
+  EXPECT_FALSE(user::SetGadget(dialog(), gadget::kFilterMatch, "10056"))
+      << "the match gadget is disabled while filtering";
+  Press(gadget::kClearFilter);
+  EXPECT_FALSE(dialog().filterOn);
+  EXPECT_EQ(RowNames(), (std::vector<std::string>{"Softbox", "Window"}));
+  Set(gadget::kFilterMatch, std::to_string(gadget::kFilterMatchAll));
+  EXPECT_TRUE(dialog().settings.matchAll);
+}
+
+TEST_F(Commands, ReloadingTheCollectionWhileFilteringShowsEverySetWithTheFilterStillOn) {
+  OpenOnTwoCollections();
+  Set(gadget::kFilterKeywords, "glacier");
+  Set(gadget::kFilterField, std::to_string(gadget::kFilterFieldName));
+  Press(gadget::kApplyFilter);
+  ASSERT_EQ(RowNames(), std::vector<std::string>{"Glacier"});
+  WriteSet(outdoor_, "Fjord", "Fjord");
+  Menu(menu::kReloadCollection);
+  EXPECT_TRUE(dialog().filterOn);
+  EXPECT_EQ(RowNames().size(), 4u);
+  EXPECT_EQ(CurrentName(), "Dunes");
+  Press(gadget::kClearFilter);
+  EXPECT_EQ(RowNames().size(), 3u) << "the list kept when the filter went on";
+}
+
+TEST_F(Commands, ReloadingThePresetReadsItsFileAgainOrSaysItIsGone) {
+  OpenOnTwoCollections();
+  ClickThumbnail(1);
+  ASSERT_EQ(CurrentName(), "Glacier");
+  WriteSet(outdoor_, "Glacier", "Glacier at noon", "new comment");
+  Press(gadget::kReloadPreset);
+  EXPECT_EQ(CurrentName(), "Glacier at noon");
+  EXPECT_EQ(GadgetText(gadget::kPresetName), String("Glacier at noon"));
+  EXPECT_TRUE(ShownMessages().empty());
+
+  fs::remove_all(outdoor_ / "Glacier");
+  Menu(menu::kReloadPreset);
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{
+                                "Lumivane failed to reload the preset file. Has it been moved to "
+                                "another location?"});
+  EXPECT_EQ(dialog().currentPreset, 1);
+}
+
+TEST_F(Commands, ApplyingNeedsASetAndThenClosesTheWindowOnEitherRoad) {
+  ASSERT_TRUE(Open());
+  Set(gadget::kBgSky, "off");
+  dialog().settings.bgSky = true;  // the apply reads every gadget first
+  Menu(menu::kApplyPreset);
+  EXPECT_FALSE(dialog().settings.bgSky);
+  EXPECT_TRUE(dialog().IsOpen()) << "no set loaded";
+  EXPECT_FALSE(SceneHasSet());
+  dialog().Close();
+
+  OpenOnTwoCollections();
+  Press(gadget::kApplyPreset);
+  EXPECT_FALSE(dialog().IsOpen());
+  ASSERT_TRUE(SceneHasSet());
+  EXPECT_NE(GetActiveDocument()->SearchObject(kStandardRendererNullName), nullptr);
+
+  redshift::Install();
+  SetActiveDocument(Document::Alloc());
+  ASSERT_TRUE(Open());
+  Set(gadget::kRenderer, "1");
+  Menu(menu::kApplyPreset);
+  redshift::Remove();
+  EXPECT_FALSE(dialog().IsOpen());
+  EXPECT_NE(GetActiveDocument()->SearchObject(kRedshiftNullName), nullptr);
+
+  // With sets loaded the window closes even when the apply had no document to build in.
+  SetActiveDocument(nullptr);
+  ASSERT_TRUE(Open());
+  Menu(menu::kApplyPreset);
+  EXPECT_FALSE(dialog().IsOpen());
+}
+
+TEST_F(Commands, ClearingAsksWhenToldToAndClosesTheWindow) {
+  OpenOnTwoCollections();
+  Menu(menu::kApplyPreset);
+  ASSERT_TRUE(SceneHasSet());
+  ASSERT_TRUE(Open());
+
+  ScriptMessageAnswers({kGembResultNo});
+  Menu(menu::kClearPreset);
+  EXPECT_TRUE(SceneHasSet());
+  EXPECT_TRUE(dialog().IsOpen());
+  ASSERT_EQ(ShownMessages().size(), 1u);
+  EXPECT_EQ(ShownMessages()[0].flags, kGembYesNoQuestion);
+  EXPECT_EQ(MessageTexts()[0],
+            "This will clear any sIBL preset(s) from the scene for the currently selected render "
+            "engine. This option cannot be undone. \n\nAre you sure you want to proceed?");
+
+  ResetSceneCounters();
+  ScriptMessageAnswers({kGembResultYes});
+  Press(gadget::kClearPreset);
+  EXPECT_FALSE(SceneHasSet());
+  EXPECT_EQ(EventCount(), 1);
+  EXPECT_FALSE(dialog().IsOpen());
+
+  // Without the question, and with no document: the event is posted all the same.
+  ClearMessages();
+  SetActiveDocument(nullptr);
+  ASSERT_TRUE(Open());
+  Set(gadget::kConfirmClear, "off");
+  Menu(menu::kClearPreset);
+  EXPECT_TRUE(ShownMessages().empty());
+  EXPECT_EQ(EventCount(), 2);
+  EXPECT_FALSE(dialog().IsOpen());
+}
+
+TEST_F(Commands, OptionGadgetsKeepTheirFieldsAndTheEnablingInStep) {
+  redshift::Install();
+  OpenOnTwoCollections();
+  struct Case {
+    Int32 gadget;
+    const char* value;
+    bool ManagerSettings::*field;
+    bool expected;
+    Int32 follower;  // 0: none
+    bool followerEnabled;
+  };
+  const Case cases[] = {
+      {gadget::kUseGI, "off", &ManagerSettings::useGI, false, 0, false},
+      {gadget::kEnvSky, "off", &ManagerSettings::envSky, false, 0, false},
+      {gadget::kCreateSun, "off", &ManagerSettings::createSun, false, 0, false},
+      {gadget::kLightsOff, "off", &ManagerSettings::lightsOff, false, 0, false},
+      {gadget::kRotateToNorth, "off", &ManagerSettings::rotateToNorth, false, 0, false},
+      {gadget::kDeleteEarlier, "on", &ManagerSettings::deleteEarlier, true, 0, false},
+      {gadget::kRememberCollection, "on", &ManagerSettings::rememberCollection, true, 0, false},
+      {gadget::kSunFromLight, "off", &ManagerSettings::sunFromLight, false, 0, false},
+      {gadget::kConfirmClear, "off", &ManagerSettings::confirmClear, false, 0, false},
+      {gadget::kBgSky, "off", &ManagerSettings::bgSky, false, gadget::kRedshiftBgDome, false},
+      {gadget::kBgSky, "on", &ManagerSettings::bgSky, true, gadget::kRedshiftBgDome, true},
+      {gadget::kCreateLights, "off", &ManagerSettings::createLights, false, gadget::kLightKind,
+       false},
+      {gadget::kCreateLights, "on", &ManagerSettings::createLights, true, gadget::kLightKind, true},
+      {gadget::kUseSpheres, "on", &ManagerSettings::useSpheres, true, gadget::kSphereRadius, true},
+      {gadget::kUseSpheres, "off", &ManagerSettings::useSpheres, false, gadget::kSphereRadius,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.gadget << " " << c.value);
+    Set(c.gadget, c.value);
+    EXPECT_EQ(dialog().settings.*c.field, c.expected);
+    if (c.follower != 0) {
+      EXPECT_EQ(Enabled(c.follower), c.followerEnabled);
+    }
+  }
+  Set(gadget::kLightKind, "1");
+  EXPECT_EQ(dialog().settings.lightKind, 1);
+  Set(gadget::kUseSpheres, "on");
+  Set(gadget::kSphereRadius, "125.5");
+  EXPECT_EQ(dialog().settings.sphereRadius, 125.5);
+
+  // The reflection sky steers its dome-light gadget only on the Redshift road.
+  Set(gadget::kRefSky, "off");
+  EXPECT_FALSE(dialog().settings.refSky);
+  EXPECT_TRUE(Enabled(gadget::kRedshiftRefDome));
+  Set(gadget::kRenderer, "1");
+  EXPECT_FALSE(Enabled(gadget::kUseSpheres));
+  EXPECT_FALSE(Enabled(gadget::kSphereRadius)) << "even with spheres on";
+  EXPECT_TRUE(Enabled(gadget::kRedshiftSunValue));
+  Set(gadget::kRefSky, "on");
+  Set(gadget::kRefSky, "off");
+  EXPECT_FALSE(Enabled(gadget::kRedshiftRefDome));
+  Set(gadget::kRenderer, "0");
+  EXPECT_TRUE(Enabled(gadget::kSphereRadius));
+  EXPECT_FALSE(Enabled(gadget::kRedshiftSunValue));
+  redshift::Remove();
+}
+
+TEST_F(Commands, WithoutRedshiftTheRendererFallsBackToThePreviousChoice) {
+  ASSERT_TRUE(Open());
+  String why;
+  EXPECT_FALSE(user::SetGadget(dialog(), gadget::kRenderer, "1", &why)) << "no such entry";
+  // Should the combo box still report 1, the previous choice comes back, a previous 1 as 0.
+  for (const Int32 previous : {kRendererStandard, kRendererRedshift}) {
+    dialog().settings.renderer = previous;
+    dialog().SetInt32(gadget::kRenderer, kRendererRedshift);
+    dialog().DispatchCommand(gadget::kRenderer, FromGadget());
+    EXPECT_EQ(dialog().settings.renderer, kRendererStandard);
+    EXPECT_EQ(GadgetInt(gadget::kRenderer), kRendererStandard);
+    EXPECT_FALSE(Enabled(gadget::kRedshiftSunValue));
+  }
+}
+
+TEST_F(Commands, AListRowMakesItsSetCurrentAndRowsOutOfRangeChangeNothing) {
+  OpenOnTwoCollections();
+  String why;
+  ASSERT_TRUE(user::SelectRow(dialog(), gadget::kPresetList, 2, &why)) << why.ToUtf8();
+  EXPECT_EQ(dialog().currentPreset, 2);
+  EXPECT_EQ(GadgetText(gadget::kPresetName), String("Meadow"));
+  EXPECT_EQ(GadgetInt(gadget::kTabGroup), gadget::kListsPage);
+
+  for (const Int32 row : {3, -1, 5000}) {
+    HostContainer message = FromGadget();
+    message.SetInt32(kListViewEvent, kListViewSelectionChanged);
+    message.SetInt32(kListViewRowId, row);
+    dialog().DispatchCommand(gadget::kPresetList, message);
+    EXPECT_EQ(dialog().currentPreset, 2) << row;
+  }
+  HostContainer otherEvent = FromGadget();
+  otherEvent.SetInt32(kListViewEvent, 101);
+  otherEvent.SetInt32(kListViewRowId, 0);
+  dialog().DispatchCommand(gadget::kPresetList, otherEvent);
+  EXPECT_EQ(dialog().currentPreset, 2);
+}
+
+TEST_F(Commands, AThumbnailMakesItsSetCurrentEvenWhereItsIdIsACommandsId) {
+  const fs::path many = Folder() / "many";
+  std::vector<std::string> names;
+  for (int i = 0; i < 10000; ++i) {
+    char folder[16];
+    std::snprintf(folder, sizeof folder, "set%05d", i);
+    WriteSet(many, folder, folder);
+  }
+  StoreCollections({{"Many", many.string()}, {"Studio", MakeCollection("studio", {"S"}).string()}});
+  ASSERT_TRUE(Open());
+  ASSERT_EQ(ThumbnailCount(), 10000u);
+
+  // Set 1003 has the id of "Add new collection...", set 5005 that of the collection combo box.
+  ClickThumbnail(1003);
+  EXPECT_EQ(CurrentName(), "set01003");
+  EXPECT_EQ(GadgetInt(gadget::kTabGroup), gadget::kDetailsPage);
+  EXPECT_EQ(SelectedRows(), std::set<Int32>{1003});
+  EXPECT_EQ(dialog().collectionCount, 2);
+  ClickThumbnail(5005);
+  EXPECT_EQ(CurrentName(), "set05005");
+  EXPECT_EQ(dialog().selectedCollection, 0);
+  EXPECT_EQ(RowNames().size(), 10000u);
+  ClickThumbnail(5066);  // the sIBL-Edit folder's id
+  EXPECT_EQ(CurrentName(), "set05066");
+  EXPECT_EQ(user::PendingModalAnswers(), 0u);
+
+  // The commands themselves still work.
+  AnswerAddCollection("Night", MakeCollection("night", {"Aurora"}));
+  Menu(menu::kAddCollection);
+  EXPECT_EQ(dialog().collectionCount, 3);
+  Set(gadget::kCollection, "1");
+  EXPECT_EQ(RowNames(), std::vector<std::string>{"S"});
+}
+
+TEST_F(Commands, SiblEditStartsWithTheCurrentSetsPathAsItsOneArgument) {
+  const fs::path editor = Folder() / "sIBL Edit; \"v2\" $(x)";
+  fs::create_directories(editor);
+  std::ofstream(editor / "sibledit.exe")
+      << "#!/bin/sh\n{ printf '%s\\n' \"$#\"; printf '%s' \"$1\"; } > \"$0.argv\"\n";
+  fs::permissions(editor / "sibledit.exe", fs::perms::owner_all);
+  const fs::path odd =
+      MakeCollection("it's a \"collection\"; rm -rf", {"Set with `ticks` & $HOME"});
+
+  dialog().hostIsWindows = true;
+  StoreCollections({{"Odd", odd.string()}});
+  ASSERT_TRUE(Open());
+  Menu(menu::kEditWithSiblEdit);
+  EXPECT_TRUE(StartedPrograms().empty()) << "no sIBL-Edit folder set";
+
+  Set(gadget::kEditorFolder, editor.string());
+  Press(gadget::kEditWithSiblEdit);
+  ASSERT_EQ(StartedPrograms().size(), 1u);
+  const fs::path ibl = odd / "Set with `ticks` & $HOME" / "set.ibl";
+  EXPECT_EQ(StartedPrograms()[0].program, HostFilename::FromNative(editor / "sibledit.exe"));
+  EXPECT_EQ(StartedPrograms()[0].argument, HostFilename::FromNative(ibl));
+  WaitForStartedPrograms();
+  std::ifstream seen(editor / "sibledit.exe.argv");
+  std::stringstream text;
+  text << seen.rdbuf();
+  EXPECT_EQ(text.str(), "1\n" + ibl.string());
+
+  // With no set loaded the argument is empty.
+  ScriptMessageAnswers({kGembResultYes});
+  Menu(menu::kRemoveCollection);
+  Menu(menu::kEditWithSiblEdit);
+  ASSERT_EQ(StartedPrograms().size(), 2u);
+  EXPECT_EQ(StartedPrograms()[1].argument, HostFilename());
+}
+
+TEST_F(Commands, HelpOpensTheDocumentAndTheSmallDialogsOpenModally) {
+  OpenOnTwoCollections();
+  Menu(menu::kShowHelp);
+  ASSERT_EQ(OpenedFiles().size(), 1u);
+  EXPECT_EQ(OpenedFiles()[0], GetPluginFolder() + HostFilename("LumiVane.pdf"));
+
+  Menu(menu::kAbout);
+  EXPECT_EQ(dialog().aboutDialog.GetPlacement().type, kDlgTypeModal);
+  EXPECT_EQ(dialog().aboutDialog.GetPlacement().x, -1);
+  EXPECT_EQ(dialog().aboutDialog.GetTitle(), String("About Lumivane"));
+  EXPECT_FALSE(dialog().aboutDialog.IsOpen());
+  EXPECT_TRUE(dialog().IsOpen());
+
+  WriteFile(outdoor_ / "Meadow" / "preview.jpg", "jpeg");
+  WriteFile(outdoor_ / "Meadow" / "set.ibl",
+            "[Header]\nName = \"Meadow\"\nPREVIEWfile = \"preview.jpg\"\n");
+  Menu(menu::kReloadCollection);
+  ClickThumbnail(2);
+  Press(gadget::kPreview);
+  EXPECT_EQ(dialog().previewDialog.GetPlacement().type, kDlgTypeModal);
+  EXPECT_EQ(dialog().previewDialog.presetName, String("Meadow"));
+  EXPECT_EQ(dialog().previewDialog.imagePath,
+            HostFilename::FromNative(outdoor_ / "Meadow" / "preview.jpg"));
+  EXPECT_FALSE(dialog().previewDialog.IsOpen());
+}
+
+TEST_F(Commands, SavingAndClosingFromTheMenuAndTheButtons) {
+  OpenOnTwoCollections();
+  Set(gadget::kUseSpheres, "on");
+  Press(gadget::kSavePreferences);
+  EXPECT_TRUE(Stored()->GetBool(1210));
+  Menu(menu::kCloseManager);
+  EXPECT_FALSE(dialog().IsOpen());
+  ASSERT_TRUE(Open());
+  Press(gadget::kCloseManager);
+  EXPECT_FALSE(dialog().IsOpen());
+}
+
+}  // namespace
+}  // namespace manager_test
