@@ -309,14 +309,6 @@ std::string Session::Quit(const Words&) {
   return {};
 }
 
-GeDialog* Session::FrontWindow(std::string& why) const {
-  if (OpenWindows().empty()) {
-    why = "no window is open";
-    return nullptr;
-  }
-  return OpenWindows().back();
-}
-
 const lumivane::LumiVane* Session::Command() const {
   const CommandPlugin* plugin = FindCommandPlugin(lumivane::kLumivanePluginId);
   // The program is built with the plug-in's headers, and the host holds the object the
@@ -328,10 +320,10 @@ namespace {
 
 // Runs a person's action on the window in front; empty when it was done, else why not.
 template <typename Action>
-std::string OnFrontWindow(GeDialog* window, std::string why, Action action) {
-  if (window == nullptr) return why;
+std::string OnFrontWindow(Action action) {
+  if (OpenWindows().empty()) return "no window is open";
   String refused;
-  return action(*window, &refused) ? std::string() : refused.ToUtf8();
+  return action(*OpenWindows().back(), &refused) ? std::string() : refused.ToUtf8();
 }
 
 Int32 Number(const std::string& word) {
@@ -343,45 +335,36 @@ Int32 Number(const std::string& word) {
 }  // namespace
 
 std::string Session::Menu(const Words& args) {
-  std::string why;
-  return OnFrontWindow(FrontWindow(why), why, [&](GeDialog& w, String* refused) {
-    return user::ChooseMenu(w, Number(args[0]), refused);
-  });
+  return OnFrontWindow(
+      [&](GeDialog& w, String* refused) { return user::ChooseMenu(w, Number(args[0]), refused); });
 }
 
 std::string Session::Press(const Words& args) {
-  std::string why;
-  return OnFrontWindow(FrontWindow(why), why, [&](GeDialog& w, String* refused) {
-    return user::Press(w, Number(args[0]), refused);
-  });
+  return OnFrontWindow(
+      [&](GeDialog& w, String* refused) { return user::Press(w, Number(args[0]), refused); });
 }
 
 std::string Session::Set(const Words& args) {
-  std::string why;
-  return OnFrontWindow(FrontWindow(why), why, [&](GeDialog& w, String* refused) {
+  return OnFrontWindow([&](GeDialog& w, String* refused) {
     return user::SetGadget(w, Number(args[0]), String::FromUtf8(args[1]), refused);
   });
 }
 
 std::string Session::Row(const Words& args) {
-  std::string why;
-  return OnFrontWindow(FrontWindow(why), why, [&](GeDialog& w, String* refused) {
+  return OnFrontWindow([&](GeDialog& w, String* refused) {
     return user::SelectRow(w, lumivane::gadget::kPresetList, Number(args[0]), refused);
   });
 }
 
 std::string Session::Thumb(const Words& args) {
-  std::string why;
-  return OnFrontWindow(FrontWindow(why), why, [&](GeDialog& w, String* refused) {
+  return OnFrontWindow([&](GeDialog& w, String* refused) {
     return user::ClickButtonIn(w, lumivane::gadget::kThumbnailGroup,
                                lumivane::gadget::kFirstThumbnail + Number(args[0]), refused);
   });
 }
 
 std::string Session::Close(const Words&) {
-  std::string why;
-  return OnFrontWindow(FrontWindow(why), why,
-                       [](GeDialog& w, String* refused) { return user::CloseBox(w, refused); });
+  return OnFrontWindow([](GeDialog& w, String* refused) { return user::CloseBox(w, refused); });
 }
 
 std::string Session::Answer(const Words& args) {

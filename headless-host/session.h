@@ -73,8 +73,6 @@ class Session {
   std::string Load();
   /// Closes the manager window (with its close request) and unloads the plug-in.
   void Unload();
-  /// The window in front, or null when none is open.
-  host::GeDialog* FrontWindow(std::string& why) const;
   /// The plug-in's command object, or null while none is registered.
   const lumivane::LumiVane* Command() const;
 
