@@ -34,8 +34,9 @@ void BM_OpenManager(benchmark::State& state) {
       break;
     }
     state.PauseTiming();
-    const bool shown = dialog->presetCount == kSetCount && dialog->currentPreset == 0 &&
-                       dialog->GroupMembers(gadget::kThumbnailGroup).size() == static_cast<size_t>(kSetCount);
+    const bool shown =
+        dialog->presetCount == kSetCount && dialog->currentPreset == 0 &&
+        dialog->GroupMembers(gadget::kThumbnailGroup).size() == static_cast<size_t>(kSetCount);
     dialog->Close();
     state.ResumeTiming();
     if (!shown) {
