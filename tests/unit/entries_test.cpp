@@ -5,6 +5,7 @@
 #include "browse_fixture.h"
 #include "host/document.h"
 #include "host/entry.h"
+#include "host/prefs.h"
 #include "host/registry.h"
 #include "manager/command.h"
 
@@ -17,10 +18,14 @@ using browse_test::TempFolder;
 
 class Entries : public ::testing::Test {
  protected:
-  void SetUp() override { browse_test::ResetHost(); }
+  void SetUp() override {
+    browse_test::ResetHost();
+    ForgetPreferences();
+  }
   void TearDown() override {
     FreeCommandPlugin(kLumivanePluginId);
     SetActiveDocument(nullptr);
+    ForgetPreferences();
     browse_test::ResetHost();
   }
 

@@ -5,7 +5,9 @@
 
 #include "browse_fixture.h"
 #include "host/module.h"
+#include "host/prefs.h"
 #include "host/registry.h"
+#include "library/presets.h"
 
 namespace {
 
@@ -18,9 +20,13 @@ const fs::path kPluginFolder = LUMIVANE_PLUGIN_DIR;
 
 class Loading : public ::testing::Test {
  protected:
-  void SetUp() override { browse_test::ResetHost(); }
+  void SetUp() override {
+    browse_test::ResetHost();
+    ForgetPreferences();
+  }
   void TearDown() override {
     SetInterfaceVersion(kInterfaceVersion);
+    ForgetPreferences();
     browse_test::ResetHost();
   }
   static std::vector<String> ConsoleTexts() {
@@ -108,6 +114,23 @@ TEST_F(Loading, RefusesWhatCannotRun) {
     EXPECT_EQ(PluginModule::Load(c.folder, why), nullptr);
     EXPECT_NE(why.ToUtf8().find(c.reason), std::string::npos) << why.ToUtf8();
   }
+}
+
+TEST_F(Loading, TheLoadedPlugInKeepsItsSetsApartFromTheProgramsCopy) {
+  // This test program links the plug-in's code too; the library must not bind to it.
+  HostContainer stored;
+  stored.SetInt32(1207, 1);
+  stored.SetFilename(1250, HostFilename(LUMIVANE_SOURCE_DIR "/examples/Demo Collection"));
+  stored.SetString(1251, "Demo");
+  ASSERT_TRUE(StorePluginPreferences(kCommandId, stored, PrefsStoreMode::kReplace));
+  String why;
+  std::unique_ptr<PluginModule> module = PluginModule::Load(kPluginFolder, why);
+  ASSERT_NE(module, nullptr) << why.ToUtf8();
+  ASSERT_TRUE(module->Start());
+  ASSERT_TRUE(RunCommand(kCommandId));
+  ASSERT_EQ(OpenWindows().size(), 1u);
+  EXPECT_EQ(OpenWindows()[0]->FindListView(10010)->rows.size(), 4u);
+  EXPECT_EQ(lumivane::g_presets.GetCount(), 0);
 }
 
 TEST_F(Loading, TheLibraryShowsOnlyItsEntryPoint) {
