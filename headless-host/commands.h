@@ -22,5 +22,6 @@ Command AddReadCommand(CLI::App& app);
 Command AddScanCommand(CLI::App& app);
 Command AddApplyCommand(CLI::App& app);
 Command AddClearCommand(CLI::App& app);
+Command AddSessionCommand(CLI::App& app);
 
 }  // namespace headless

@@ -9,10 +9,9 @@ int main(int argc, char** argv) {
   CLI::App app{"Headless host for the Lumivane plug-in", "headless-host"};
   app.require_subcommand(1, 1);
   const std::vector<headless::Command> commands = {
-      headless::AddReadCommand(app),
-      headless::AddScanCommand(app),
-      headless::AddApplyCommand(app),
-      headless::AddClearCommand(app),
+      headless::AddReadCommand(app),    headless::AddScanCommand(app),
+      headless::AddApplyCommand(app),   headless::AddClearCommand(app),
+      headless::AddSessionCommand(app),
   };
   try {
     app.parse(argc, argv);

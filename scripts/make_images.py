@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the plug-in's pictures res/banner.tif (900 x 90) and res/about.tif (480 x 160).
+"""Draws the plug-in's pictures res/banner.tif (900 x 90), res/about.tif (480 x 160) and the
+command icon res/lumivane.tif (64 x 64).
 
 A dark blue-to-teal sky, a warm low sun with its glow and a horizon line, and the product
 name in a blocky pixel font. Standard library only; writes uncompressed RGB baseline TIFFs.
@@ -151,11 +152,19 @@ def about():
     return picture
 
 
+def icon():
+    # The banner's low sun on its horizon, large enough to read at menu size.
+    picture = Picture(64, 64)
+    picture.sky(sun_x=32, sun_y=42, sun_radius=12, horizon_y=42)
+    return picture
+
+
 def main():
     res = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "res")
     os.makedirs(res, exist_ok=True)
     banner().write_tiff(os.path.join(res, "banner.tif"))
     about().write_tiff(os.path.join(res, "about.tif"))
+    icon().write_tiff(os.path.join(res, "lumivane.tif"))
 
 
 if __name__ == "__main__":

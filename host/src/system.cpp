@@ -4,6 +4,7 @@ namespace host {
 namespace {
 
 Int32 g_reportedOS = kOperatingSystemLinux;
+Int32 g_interfaceVersion = kInterfaceVersion;
 
 HostFilename& PluginFolder() {
   static HostFilename folder;
@@ -17,6 +18,13 @@ Int32 GeGetCurrentOS() {
 }
 void SetReportedOS(Int32 os) {
   g_reportedOS = os;
+}
+
+Int32 GetInterfaceVersion() {
+  return g_interfaceVersion;
+}
+void SetInterfaceVersion(Int32 version) {
+  g_interfaceVersion = version;
 }
 
 HostFilename GetPluginFolder() {

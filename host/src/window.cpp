@@ -9,6 +9,7 @@
 #include "host/customgui.h"
 #include "host/listview.h"
 #include "host/user.h"
+#include "host/windowdump.h"
 
 namespace host {
 namespace {
@@ -21,6 +22,11 @@ std::vector<GeDialog*>& Windows() {
 std::deque<user::ModalAnswer>& ModalAnswers() {
   static std::deque<user::ModalAnswer> answers;
   return answers;
+}
+
+std::vector<user::ShownModal>& Modals() {
+  static std::vector<user::ShownModal> shown;
+  return shown;
 }
 
 HostContainer GadgetCommand(Int32 group) {
@@ -72,6 +78,7 @@ bool GeDialog::Open(Int32 type, Int32 pluginId, Int32 x, Int32 y, Int32 width, I
 
   // A modal dialog runs until it closes: the person fills it as the queue says, or cancels it.
   if (modal != nullptr) modal->SetResult(false);
+  Modals().push_back({WindowJson(*this), WindowText(*this)});
   if (!ModalAnswers().empty()) {
     const user::ModalAnswer answer = std::move(ModalAnswers().front());
     ModalAnswers().pop_front();
@@ -114,6 +121,14 @@ namespace user {
 
 void QueueModalAnswer(ModalAnswer answer) {
   ModalAnswers().push_back(std::move(answer));
+}
+
+const std::vector<ShownModal>& ShownModals() {
+  return Modals();
+}
+
+void ClearShownModals() {
+  Modals().clear();
 }
 
 void ClearModalAnswers() {

@@ -54,16 +54,6 @@ std::string KeyName(Int32 key) {
   return code;
 }
 
-json ValueJson(const HostContainer::Value& value) {
-  if (const auto* v = std::get_if<bool>(&value)) return *v;
-  if (const auto* v = std::get_if<Int32>(&value)) return *v;
-  if (const auto* v = std::get_if<Float>(&value)) return *v;
-  if (const auto* v = std::get_if<Vector>(&value)) return {v->x, v->y, v->z};
-  if (const auto* v = std::get_if<String>(&value)) return v->ToUtf8();
-  if (const auto* v = std::get_if<HostFilename>(&value)) return v->GetString().ToUtf8();
-  return nullptr;
-}
-
 json GadgetValue(const Gadget& gadget) {
   if (gadget.kind == GadgetKind::kCheckBox) {
     const Int32* on = std::get_if<Int32>(&gadget.value);
@@ -209,6 +199,16 @@ void GadgetText(const json& gadget, int depth, std::ostringstream& out) {
 }
 
 }  // namespace
+
+json ValueJson(const HostContainer::Value& value) {
+  if (const auto* v = std::get_if<bool>(&value)) return *v;
+  if (const auto* v = std::get_if<Int32>(&value)) return *v;
+  if (const auto* v = std::get_if<Float>(&value)) return *v;
+  if (const auto* v = std::get_if<Vector>(&value)) return {v->x, v->y, v->z};
+  if (const auto* v = std::get_if<String>(&value)) return v->ToUtf8();
+  if (const auto* v = std::get_if<HostFilename>(&value)) return v->GetString().ToUtf8();
+  return nullptr;
+}
 
 json WindowJson(const GeDialog& window) {
   json menus = json::array();

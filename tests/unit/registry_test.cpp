@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "host/activity.h"
+#include "host/faults.h"
+#include "host/memory.h"
 #include "host/redshift.h"
 #include "host/registry.h"
 
@@ -83,6 +85,76 @@ TEST(ActivityCheck, MaterialPreviewsRunForTheGivenPolls) {
   EXPECT_FALSE(CheckIsRunning(kCheckIsRunningMaterialPreview));
   EXPECT_EQ(MaterialPreviewPolls(), 3);
   SetMaterialPreviewsRunning(0);
+}
+
+}  // namespace
+
+namespace {
+
+// A command that tells when it is destroyed.
+class CountedCommand : public CommandData {
+ public:
+  explicit CountedCommand(int& destroyed) : destroyed_(destroyed) {}
+  ~CountedCommand() override { ++destroyed_; }
+  bool Run(Document*) override { return true; }
+
+ private:
+  int& destroyed_;
+};
+
+TEST(CommandRegistry, TheHostOwnsTheCommandObjectFromTheRegistrationOn) {
+  constexpr Int32 kId = 424243;
+  int destroyed = 0;
+  EXPECT_FALSE(RegisterCommandPlugin(kId, "No object", 0, nullptr, "", nullptr));
+  EXPECT_EQ(FindPlugin(kId, PluginType::kCommand), nullptr);
+
+  BaseBitmap icon;
+  ASSERT_TRUE(icon.Init(4, 2));
+  ASSERT_TRUE(RegisterCommandPlugin(kId, "Counted", 7, &icon, "Help text",
+                                    NewObjClear<CountedCommand>(destroyed)));
+  const CommandPlugin* plugin = FindCommandPlugin(kId);
+  ASSERT_NE(plugin, nullptr);
+  EXPECT_EQ(plugin->name, String("Counted"));
+  EXPECT_EQ(plugin->info, 7);
+  EXPECT_EQ(plugin->help, String("Help text"));
+  ASSERT_NE(plugin->icon, nullptr);
+  EXPECT_EQ(plugin->icon->GetBw(), 4);  // a copy: the caller releases its bitmap
+  EXPECT_TRUE(RunCommand(kId));
+  EXPECT_EQ(QueryCommandState(kId), kCmdEnabled);
+
+  // A second registration of the id, or one the host refuses, destroys the object it was given.
+  EXPECT_FALSE(
+      RegisterCommandPlugin(kId, "Again", 0, nullptr, "", NewObjClear<CountedCommand>(destroyed)));
+  EXPECT_EQ(destroyed, 1);
+  faults::Arm(faults::Fault::kPluginRegister);
+  EXPECT_FALSE(RegisterCommandPlugin(kId + 1, "Refused", 0, nullptr, "",
+                                     NewObjClear<CountedCommand>(destroyed)));
+  EXPECT_EQ(destroyed, 2);
+  EXPECT_EQ(FindCommandPlugin(kId + 1), nullptr);
+
+  FreeCommandPlugin(kId);
+  EXPECT_EQ(destroyed, 3);
+  EXPECT_EQ(FindCommandPlugin(kId), nullptr);
+  EXPECT_EQ(FindPlugin(kId, PluginType::kCommand), nullptr);
+  EXPECT_FALSE(RunCommand(kId));
+  EXPECT_EQ(QueryCommandState(kId), 0);
+}
+
+TEST(CommandRegistry, ObjectsAreBuiltInClearedBlocksOrNotAtAll) {
+  // A constructor of its own leaves `unset` as the block holds it.
+  struct Plain {
+    Plain() : set(5) {}  // NOLINT: `unset` is left to the block on purpose
+    Int32 unset;
+    Int32 set;
+  };
+  Plain* plain = NewObjClear<Plain>();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->unset, 0);
+  EXPECT_EQ(plain->set, 5);
+  DeleteObj(plain);
+  EXPECT_EQ(plain, nullptr);
+  faults::Arm(faults::Fault::kMemoryBlock);
+  EXPECT_EQ(NewObjClear<Plain>(), nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ enum class Fault {
   kPrefsStore,      // the preference storage refuses to store
   kNodeGraph,       // a node-graph operation fails (the qualifier names which)
   kParameterWrite,  // a parameter write does not take (the qualifier is the parameter id)
+  kPluginRegister,  // the host refuses a plug-in's registration
 };
 
 /// From now on, calls of `fault` (with `qualifier`, where the service passes one) pass `skip`

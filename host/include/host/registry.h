@@ -3,7 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <vector>
 
+#include "host/bitmap.h"
+#include "host/command.h"
 #include "host/document.h"
 
 namespace host {
@@ -36,5 +40,34 @@ const PluginInfo* FindPlugin(Int32 id, PluginType type);
 /// Whether a scene element of `kind` and `type` takes `value` at `id`, by its plug-in's check.
 bool PluginAcceptsParameter(ElementKind kind, Int32 type, const ParamId& id,
                             const ParamValue& value);
+
+/// Registers command plug-in `id`: its name, info flags, icon (copied; null for none), help text
+/// and command object. The host owns `command` from this call on, whatever the answer: it
+/// destroys the object when the plug-in is unloaded, or at once when the registration fails.
+/// False, and nothing registered, without a command object, when `id` is taken, or when the
+/// host refuses (fault kPluginRegister).
+bool RegisterCommandPlugin(Int32 id, const String& name, Int32 info, const BaseBitmap* icon,
+                           const String& help, CommandData* command);
+
+// Host side.
+struct CommandPlugin {
+  Int32 id = 0;
+  String name;
+  Int32 info = 0;
+  std::unique_ptr<BaseBitmap> icon;  // null: the command has none
+  String help;
+  CommandData* command = nullptr;  // owned
+};
+/// The registered command `id`, or null.
+const CommandPlugin* FindCommandPlugin(Int32 id);
+/// The ids of the registered commands, in order.
+std::vector<Int32> CommandPluginIds();
+/// Runs command `id` as a person choosing it does, with the active document; false when there
+/// is no such command or it answered false.
+bool RunCommand(Int32 id);
+/// The state of command `id` (0 when there is no such command).
+Int32 QueryCommandState(Int32 id);
+/// Unregisters command `id` and destroys its command object.
+void FreeCommandPlugin(Int32 id);
 
 }  // namespace host

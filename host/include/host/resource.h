@@ -98,4 +98,8 @@ class GeResource {
   std::vector<DialogLayout> dialogs_;
 };
 
+/// The plug-in library's own resources, loaded when the host sends message 1. Each plug-in
+/// library has one, defined by the host's glue that is compiled into it.
+extern GeResource g_resource;
+
 }  // namespace host

@@ -6,6 +6,8 @@
 // closed, the gadget is missing or disabled, or the value is not one the gadget takes.
 #pragma once
 
+#include <nlohmann/json.hpp>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,16 @@ struct ModalAnswer {
   std::vector<std::pair<Int32, String>> values;
   Int32 press = kDialogOk;
 };
+
+/// A modal dialog as the person saw it when it had opened, before any answer: its window dump
+/// (host/windowdump.h) as JSON and as text.
+struct ShownModal {
+  nlohmann::ordered_json window;
+  std::string text;
+};
+/// Every modal dialog opened since the last ClearShownModals, in order.
+const std::vector<ShownModal>& ShownModals();
+void ClearShownModals();
 
 /// Appends an answer for the next modal dialog. A modal dialog with no answer waiting is
 /// cancelled (id 2), as a person pressing Escape would.

@@ -22,6 +22,10 @@ namespace host {
 /// null).
 nlohmann::ordered_json WindowJson(const GeDialog& window);
 
+/// A container's value as the dump shows it: a vector as three numbers, a path as its text, a
+/// link as null.
+nlohmann::ordered_json ValueJson(const HostContainer::Value& value);
+
 /// The same as indented text, one gadget a line.
 std::string WindowText(const GeDialog& window);
 
