@@ -1,5 +1,6 @@
 // Reading description files into preset records.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -108,7 +109,6 @@ TEST_F(Reader, LineEndsAndSpellingsGiveTheSameRecord) {
       "  NAME \t=   \"Harbour\"\nAuthor= A \n"s,
       "\tName=\"Harbour\"\n; comment=ignored\n[name=ignored]\nauthor=A\n"s,
       "name=first\nname=Harbour\nauthor=A\nunknown=x\nno equals line\n=novalue\n"s,
-      "name=Harbour\nauthor=A\nname=cut, no line end"s,
       "na\0me=Harbour\nauthor=A\n"s,
   };
   for (const std::string& file : variants) {
@@ -128,6 +128,61 @@ TEST_F(Reader, OnlyTheFirst25000BytesCount) {
   EXPECT_EQ(Record().name, String("Kept"));
   EXPECT_TRUE(Record().author.IsEmpty());
   EXPECT_TRUE(Record().location.IsEmpty());
+}
+
+// The last line counts with a line end or without one, unless the read limit cut it; a
+// byte-order mark is no part of the first key, and a UTF-16 file reads as its text.
+TEST_F(Reader, LastLinesAndByteOrderMarks) {
+  using namespace std::string_literals;
+  // A file of exactly the limit whose last line is `last`; one byte more cuts that line.
+  const auto atTheLimit = [](const std::string& last) {
+    const std::string start = "name=A\n[Light1]\n";
+    return start + std::string(kIblReadLimit - start.size() - last.size(), ';') + last;
+  };
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* name;
+    Int32 lights;
+    Float lightv;
+  };
+  const Case cases[] = {
+      {"last line without a line end", "name=A\n[Light1]\nLIGHTv = 0.38"s, "A", 1, 0.38},
+      {"last main key without a line end", "[Light1]\nLIGHTv = 0.38\nName = \"A\""s, "A", 1, 0.38},
+      {"a file of exactly the limit", atTheLimit("\nlightv=0.38"), "A", 1, 0.38},
+      {"the line that the limit cuts", atTheLimit("\nlightv=0.38") + "9\nname=B", "A", 1, 0.0},
+      {"UTF-8 mark", "\xEF\xBB\xBFname=A\n[Light1]\nlightv=0.38\n"s, "A", 1, 0.38},
+      {"UTF-16, little-endian",
+       "\xFF\xFEn\0a\0m\0e\0=\0\xE9\0\x34\xD8\x1E\xDD\n\0[\0L\0i\0g\0h\0t\0\x31\0]\0\r\0\n\0"
+       "l\0i\0g\0h\0t\0v\0=\0\x31\0"s,
+       "\u00E9\U0001D11E", 1, 1.0},
+      {"UTF-16, big-endian",
+       "\xFE\xFF\0n\0a\0m\0e\0=\0\xE9\xD8\x34\xDD\x1E\0\n\0[\0L\0i\0g\0h\0t\0\x31\0]\0\n"
+       "\0l\0i\0g\0h\0t\0v\0=\0\x32"s,
+       "\u00E9\U0001D11E", 1, 2.0},
+      {"UTF-16 with a lone surrogate", "\xFF\xFEn\0a\0m\0e\0=\0\x34\xD8x\0"s, "\uFFFDx", 0, 0.0},
+      // Anywhere but at the start, the bytes of a mark are text like any other.
+      {"a mark behind the start", "name=\xEF\xBB\xBF\n"s, "\uFEFF", 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Read(c.file, false);
+    EXPECT_EQ(Record().name.ToUtf8(), c.name);
+    ASSERT_EQ(Record().lightCount, c.lights);
+    if (c.lights > 0) {
+      EXPECT_EQ(Record().lights[0].lightv, c.lightv);
+    }
+  }
+}
+
+// A FIFO that carries the description file's name is a file that does not open, at once.
+TEST_F(Reader, AFifoIsAFileThatDoesNotOpen) {
+  Read("name=Before\n[Light1]\n", false);
+  fs::remove(folder_ / "set.ibl");
+  ASSERT_EQ(::mkfifo((folder_ / "set.ibl").c_str(), 0600), 0);
+  EXPECT_EQ(ReadAgain(false), 0);
+  EXPECT_EQ(Record().lightCount, 0);
+  EXPECT_EQ(Record().name, String("Before"));
 }
 
 TEST_F(Reader, NonAsciiTextsSurvive) {
