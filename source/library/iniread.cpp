@@ -31,11 +31,11 @@ String IniReader::Trim(String text) {
 }
 
 String IniReader::GetKey(String line) {
-  return String(std::u32string(ini::Key(Chars(line.Chars()))));
+  return String(std::u32string(ini::Split(Chars(line.Chars())).key));
 }
 
 String IniReader::GetValue(String line) {
-  return String(std::u32string(ini::Value(Chars(line.Chars()))));
+  return String(std::u32string(ini::Split(Chars(line.Chars())).value));
 }
 
 String IniReader::StripQuotes(String text) {

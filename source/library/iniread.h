@@ -49,21 +49,20 @@ std::basic_string_view<Char> StripQuotes(std::basic_string_view<Char> text) {
   return text.substr(start, end - start);
 }
 
-/// The text before the first "=", without its trailing white space; empty without "=".
+/// A line's key and value: the text before the first "=", without its trailing white space,
+/// and the text after it, trimmed, then without its outer runs of double quotes. Both are
+/// empty when the line holds no "=".
 template <typename Char>
-std::basic_string_view<Char> Key(std::basic_string_view<Char> line) {
-  const size_t equals = line.find(Char('='));
-  if (equals == std::basic_string_view<Char>::npos) return {};
-  return TrimRight(line.substr(0, equals));
-}
+struct KeyValue {
+  std::basic_string_view<Char> key;
+  std::basic_string_view<Char> value;
+};
 
-/// The text after the first "=", trimmed, then without its outer runs of double quotes; empty
-/// without "=".
 template <typename Char>
-std::basic_string_view<Char> Value(std::basic_string_view<Char> line) {
+KeyValue<Char> Split(std::basic_string_view<Char> line) {
   const size_t equals = line.find(Char('='));
   if (equals == std::basic_string_view<Char>::npos) return {};
-  return StripQuotes(Trim(line.substr(equals + 1)));
+  return {TrimRight(line.substr(0, equals)), StripQuotes(Trim(line.substr(equals + 1)))};
 }
 
 }  // namespace ini

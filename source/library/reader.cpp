@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "library/iniread.h"
 #include "library/overloaded.h"
@@ -91,8 +92,10 @@ class LineWalk {
       : text_(buffer, static_cast<size_t>(count)),
         hasNul_(text_.find('\0') != std::string_view::npos) {}
 
-  /// Steps to the next line; false behind the last.
+  /// Steps to the next line that is not empty (an empty line carries nothing, and every CR LF
+  /// pair makes one); false behind the last.
   bool Next() {
+    while (next_ < text_.size() && EndsLine(text_[next_])) ++next_;
     if (next_ >= text_.size()) return false;
     start_ = next_;
     const size_t end = std::min(Find('\r', cr_), Find('\n', lf_));
@@ -113,7 +116,7 @@ class LineWalk {
  private:
   // The next `c` from the line's start on (the end of the text when there is none); `found`
   // keeps the last answer, which holds until the walk passes it.
-  size_t Find(char c, size_t& found) const {
+  size_t Find(char c, size_t& found) {
     if (found == kNotSearched || found < start_) {
       const void* at = std::memchr(text_.data() + start_, c, text_.size() - start_);
       found = at ? static_cast<size_t>(static_cast<const char*>(at) - text_.data()) : text_.size();
@@ -137,10 +140,10 @@ class LineWalk {
 // the "=".
 bool SplitKeyLine(std::string_view line, std::string_view* key, std::string_view* value) {
   if (line.empty() || line[0] == ';' || line[0] == '[') return false;
-  *key = ini::Key(line);
-  if (key->empty()) return false;
-  *value = ini::Value(line);
-  return true;
+  const ini::KeyValue<char> split = ini::Split(line);
+  *key = split.key;
+  *value = split.value;
+  return !key->empty();
 }
 
 // Keys of the tables are at most this long; a longer key matches none.
@@ -166,35 +169,51 @@ struct KeyRule {
   bool shape = false;  // "Square" 0, "Circular" 1, anything else 0
 };
 
-// Stores `value` into the field of the first rule whose key equals `key` lower-cased. A text
-// value is decoded as UTF-8, a byte outside a valid sequence as its Windows-1252 character.
-// Answers the rule, or null for a key of no rule.
+// A key table's rules by the length of their keys, so that a lookup compares a key only with
+// the few rules whose keys are as long, in table order.
 template <typename Record>
-const KeyRule<Record>* StoreKey(std::span<const KeyRule<Record>> rules, std::string_view key,
+class KeyTable {
+ public:
+  explicit KeyTable(std::span<const KeyRule<Record>> rules) {
+    for (const KeyRule<Record>& rule : rules) byLength_.at(rule.key.size()).push_back(&rule);
+  }
+  /// The rule of `lowerKey` (lower-cased, at most kLongestKey long), or null.
+  const KeyRule<Record>* Find(std::string_view lowerKey) const {
+    for (const KeyRule<Record>* rule : byLength_[lowerKey.size()]) {
+      if (rule->key[0] == lowerKey[0] && rule->key == lowerKey) return rule;
+    }
+    return nullptr;
+  }
+
+ private:
+  std::array<std::vector<const KeyRule<Record>*>, kLongestKey + 1> byLength_;
+};
+
+// Stores `value` into the field of the rule whose key equals `key` lower-cased. A text value
+// is decoded as UTF-8, a byte outside a valid sequence as its Windows-1252 character. Answers
+// the rule, or null for a key of no rule.
+template <typename Record>
+const KeyRule<Record>* StoreKey(const KeyTable<Record>& table, std::string_view key,
                                 std::string_view value, Record& record) {
   std::array<char, kLongestKey> room;
-  const std::string_view lower = LowerKey(key, room);
-  for (const KeyRule<Record>& rule : rules) {
-    // The length and the first letter rule out nearly every other key at once.
-    if (rule.key.size() != lower.size() || rule.key[0] != lower[0] || rule.key != lower) continue;
-    std::visit(Overloaded{
-                   [&](String Record::*f) {
-                     record.*f = String::FromUtf8(value, String::InvalidByte::kWindows1252);
-                   },
-                   [&](Float Record::*f) { record.*f = String::ParseFloat(value); },
-                   [&](Int32 Record::*f) {
-                     if (rule.shape) {
-                       record.*f = value == "Circular" ? 1 : 0;
-                     } else {
-                       record.*f = String::ParseInt32(value);
-                     }
-                   },
-                   [&](Vector Record::*f) { record.*f = SIBLDialog::ParseColor(value); },
-               },
-               rule.field);
-    return &rule;
-  }
-  return nullptr;
+  const KeyRule<Record>* rule = table.Find(LowerKey(key, room));
+  if (rule == nullptr) return nullptr;
+  std::visit(Overloaded{
+                 [&](String Record::*f) {
+                   (record.*f).AssignUtf8(value, String::InvalidByte::kWindows1252);
+                 },
+                 [&](Float Record::*f) { record.*f = String::ParseFloat(value); },
+                 [&](Int32 Record::*f) {
+                   if (rule->shape) {
+                     record.*f = value == "Circular" ? 1 : 0;
+                   } else {
+                     record.*f = String::ParseInt32(value);
+                   }
+                 },
+                 [&](Vector Record::*f) { record.*f = SIBLDialog::ParseColor(value); },
+             },
+             rule->field);
+  return rule;
 }
 
 using P = PresetRecord;
@@ -242,6 +261,10 @@ const KeyRule<S> kLightsmithKeys[] = {
     {"lsscale", &S::lsscale},
     {"lsshape", &S::lsshape, true},
 };
+
+const KeyTable<P> kPresetTable{kPresetKeys};
+const KeyTable<L> kLightTable{kLightKeys};
+const KeyTable<S> kLightsmithTable{kLightsmithKeys};
 
 // One section pass: makes a new cleared array of `count` entries for the record and fills
 // it from the key lines under each marker's section number. Keys under no valid number
@@ -353,18 +376,18 @@ void SIBLDialog::ParseLightSections(Int64 count, Int32 row, const char* buffer) 
 
 void SIBLDialog::AssignPresetKey(std::string_view key, std::string_view value, Int32 row) {
   PresetRecord& preset = g_presets[row];
-  const KeyRule<P>* rule = StoreKey<P>(kPresetKeys, key, value, preset);
+  const KeyRule<P>* rule = StoreKey(kPresetTable, key, value, preset);
   if (rule != nullptr && rule->key == "suncolor") preset.hasSun = true;
 }
 
 void SIBLDialog::AssignLightKey(std::string_view key, std::string_view value, Int32 row,
                                 Int32 entry) {
-  StoreKey<L>(kLightKeys, key, value, g_presets[row].lights[entry]);
+  StoreKey(kLightTable, key, value, g_presets[row].lights[entry]);
 }
 
 void SIBLDialog::AssignLightsmithKey(std::string_view key, std::string_view value, Int32 row,
                                      Int32 entry) {
-  StoreKey<S>(kLightsmithKeys, key, value, g_presets[row].lightsmiths[entry]);
+  StoreKey(kLightsmithTable, key, value, g_presets[row].lightsmiths[entry]);
 }
 
 void SIBLDialog::PromoteSunLight(Int32 row) {

@@ -23,6 +23,11 @@ class String {
   static String FromUtf8(std::string_view bytes, InvalidByte invalid = InvalidByte::kReplace);
   /// Appends the characters of `bytes`, decoded as FromUtf8 does.
   void AppendUtf8(std::string_view bytes, InvalidByte invalid = InvalidByte::kReplace);
+  /// Becomes the characters of `bytes`, decoded as FromUtf8 does, in the room it already has.
+  void AssignUtf8(std::string_view bytes, InvalidByte invalid = InvalidByte::kReplace) {
+    chars_.clear();
+    AppendUtf8(bytes, invalid);
+  }
   std::string ToUtf8() const;
 
   Int32 GetLength() const { return static_cast<Int32>(chars_.size()); }
