@@ -1,4 +1,4 @@
-// Reading a collection of 1,000 sets: one ReadIblFile per set, beside a bare loop that opens
+// Reading a collection of 10,000 sets: one ReadIblFile per set, beside a bare loop that opens
 // and reads the same files without parsing them.
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,7 @@ namespace {
 using namespace lumivane;
 namespace fs = std::filesystem;
 
-constexpr int kSetCount = 1000;
+constexpr int kSetCount = 10000;
 
 // A description file as real sets have them: header, three images, sun, two lights.
 std::string DescriptionFile(int i) {

@@ -49,12 +49,12 @@ fs::path FindPluginFolder(const std::string& given) {
   return fs::current_path(ec);
 }
 
-// The last component of `folder`, which names its collection.
-std::string CollectionName(const std::string& folder) {
+// The last component of `folder`, which names its collection, shown as paths are.
+String CollectionName(const std::string& folder) {
   fs::path path = fs::path(folder).lexically_normal();
   if (path.filename().empty()) path = path.parent_path();
-  const std::string name = path.filename().string();
-  return name.empty() ? folder : name;
+  return HostFilename::FromNative(path.filename().empty() ? fs::path(folder) : path.filename())
+      .GetString();
 }
 
 // The window as it stands after its layout was built and it opened with no collection.
@@ -69,7 +69,7 @@ bool BuildManagerWindow(SIBLDialog& dialog) {
 
 void ListCollections(SIBLDialog& dialog, const std::vector<std::string>& folders) {
   for (const std::string& folder : folders) {
-    const String name = String::FromUtf8(CollectionName(folder));
+    const String name = CollectionName(folder);
     if (!dialog.collections.Append({name, HostFilename::FromNative(folder)})) break;
     const Int32 index = dialog.collections.GetCount() - 1;
     dialog.AddChild(gadget::kCollection, index, name);

@@ -40,13 +40,18 @@ bool IsRegularFile(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-int OpenRegularFile(const std::filesystem::path& path) {
+int OpenRegularFile(const std::filesystem::path& path, std::uintmax_t* size) {
+  return OpenRegularFile(path.c_str(), size);
+}
+
+int OpenRegularFile(const char* path, std::uintmax_t* size) {
   // O_NONBLOCK makes the open of a FIFO return at once instead of waiting for a writer; on a
   // regular file it changes nothing, so the flag can stay.
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  Descriptor fd(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) return -1;
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  if (size != nullptr) *size = static_cast<std::uintmax_t>(status.st_size);
   return fd.release();
 }
 

@@ -4,6 +4,7 @@
 // that a crash, a full disk or a failed write leaves the old file as it was.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,8 +15,11 @@ namespace host::internal {
 bool IsRegularFile(const std::filesystem::path& path);
 
 /// Opens `path` for reading when it names a regular file; -1 otherwise, at once. The open
-/// never waits on a FIFO's writer. The caller closes the descriptor.
-int OpenRegularFile(const std::filesystem::path& path);
+/// never waits on a FIFO's writer. The caller closes the descriptor. `size`, when given, gets
+/// the file's size at the open.
+int OpenRegularFile(const std::filesystem::path& path, std::uintmax_t* size = nullptr);
+/// The same for a path given as its bytes, for callers that hold no std::filesystem::path.
+int OpenRegularFile(const char* path, std::uintmax_t* size = nullptr);
 
 /// Reads the regular file at `path` into `bytes`. False, with the reason in `error`, when it
 /// is no regular file, cannot be read, or holds more than `limit` bytes.

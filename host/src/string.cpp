@@ -20,8 +20,52 @@ char32_t InvalidChar(unsigned char byte, String::InvalidByte invalid) {
   return byte;
 }
 
-// Length of the valid UTF-8 sequence at `s`, or 0 when there is none.
-size_t ValidSequence(std::string_view s, char32_t* out) {
+bool IsParseBlank(char32_t c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Where the decimal number at the start of `text` lies, after blanks: from its sign ("+" left
+// out, as from_chars takes none) to its last digit. Empty when there are no digits. An exponent
+// counts only with digits of its own.
+template <typename Char>
+std::basic_string_view<Char> NumberSpan(std::basic_string_view<Char> text, bool allowFraction) {
+  size_t i = 0;
+  while (i < text.size() && IsParseBlank(text[i])) ++i;
+  size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '+') start = i + 1;
+    ++i;
+  }
+  const auto isDigit = [&](size_t at) {
+    return at < text.size() && text[at] >= '0' && text[at] <= '9';
+  };
+  bool digits = false;
+  while (isDigit(i)) ++i, digits = true;
+  if (allowFraction && i < text.size() && text[i] == '.') {
+    ++i;
+    while (isDigit(i)) ++i, digits = true;
+  }
+  if (!digits) return {};
+  if (allowFraction && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '-' || text[j] == '+')) ++j;
+    if (isDigit(j)) {
+      while (isDigit(j)) ++j;
+      i = j;
+    }
+  }
+  return text.substr(start, i - start);
+}
+
+// A number span of characters as the ASCII bytes it is made of.
+std::string Ascii(std::u32string_view span) {
+  return std::string(span.begin(), span.end());
+}
+
+}  // namespace
+
+size_t DecodeUtf8Char(std::string_view s, char32_t* out) {
+  if (s.empty()) return 0;
   const auto b0 = static_cast<unsigned char>(s[0]);
   if (b0 < 0x80) {
     *out = b0;
@@ -50,59 +94,30 @@ size_t ValidSequence(std::string_view s, char32_t* out) {
   return len;
 }
 
-bool IsParseBlank(char32_t c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// The ASCII run of a number at the start of `chars` (after blanks), as bytes for from_chars.
-std::string NumberPrefix(const std::u32string& chars, bool allowFraction) {
-  size_t i = 0;
-  while (i < chars.size() && IsParseBlank(chars[i])) ++i;
-  std::string out;
-  if (i < chars.size() && (chars[i] == '-' || chars[i] == '+')) {
-    if (chars[i] == '-') out += '-';
-    ++i;
-  }
-  bool digits = false;
-  while (i < chars.size() && chars[i] >= '0' && chars[i] <= '9')
-    out += static_cast<char>(chars[i++]), digits = true;
-  if (!allowFraction) return digits ? out : std::string();
-  if (i < chars.size() && chars[i] == '.') {
-    out += '.';
-    ++i;
-    while (i < chars.size() && chars[i] >= '0' && chars[i] <= '9')
-      out += static_cast<char>(chars[i++]), digits = true;
-  }
-  if (!digits) return std::string();
-  if (i < chars.size() && (chars[i] == 'e' || chars[i] == 'E')) {
-    std::string exponent = "e";
-    size_t j = i + 1;
-    if (j < chars.size() && (chars[j] == '-' || chars[j] == '+'))
-      exponent += static_cast<char>(chars[j++]);
-    bool expDigits = false;
-    while (j < chars.size() && chars[j] >= '0' && chars[j] <= '9')
-      exponent += static_cast<char>(chars[j++]), expDigits = true;
-    if (expDigits) out += exponent;
-  }
-  return out;
-}
-
-}  // namespace
-
 String String::FromUtf8(std::string_view bytes, InvalidByte invalid) {
-  std::u32string chars;
-  chars.reserve(bytes.size());
+  String text;
+  text.AppendUtf8(bytes, invalid);
+  return text;
+}
+
+void String::AppendUtf8(std::string_view bytes, InvalidByte invalid) {
+  chars_.reserve(chars_.size() + bytes.size());
   while (!bytes.empty()) {
+    // Runs of ASCII, most of every text, go in as they are.
+    size_t ascii = 0;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    chars_.append(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii));
+    bytes.remove_prefix(ascii);
+    if (bytes.empty()) break;
     char32_t c;
-    size_t used = ValidSequence(bytes, &c);
+    size_t used = DecodeUtf8Char(bytes, &c);
     if (used == 0) {
       c = InvalidChar(static_cast<unsigned char>(bytes[0]), invalid);
       used = 1;
     }
-    chars += c;
+    chars_ += c;
     bytes.remove_prefix(used);
   }
-  return String(std::move(chars));
 }
 
 std::string String::ToUtf8() const {
@@ -180,7 +195,15 @@ void String::Delete(Int32 start, Int32 count) {
 }
 
 Int32 String::ParseInt32(bool* parsed) const {
-  const std::string digits = NumberPrefix(chars_, false);
+  return ParseInt32(Ascii(NumberSpan<char32_t>(chars_, false)), parsed);
+}
+
+Float String::ParseFloat() const {
+  return ParseFloat(Ascii(NumberSpan<char32_t>(chars_, true)));
+}
+
+Int32 String::ParseInt32(std::string_view utf8, bool* parsed) {
+  const std::string_view digits = NumberSpan(utf8, false);
   if (parsed != nullptr) *parsed = !digits.empty();
   if (digits.empty()) return 0;
   long long value = 0;
@@ -192,14 +215,15 @@ Int32 String::ParseInt32(bool* parsed) const {
                                                   std::numeric_limits<Int32>::max()));
 }
 
-Float String::ParseFloat() const {
-  const std::string number = NumberPrefix(chars_, true);
+Float String::ParseFloat(std::string_view utf8) {
+  const std::string_view number = NumberSpan(utf8, true);
   if (number.empty()) return 0.0;
   Float value = 0.0;
   const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
     // Overflow keeps its sign as an infinity; underflow reads as zero.
-    const bool tiny = number.find("e-") != std::string::npos;
+    const bool tiny =
+        number.find("e-") != std::string_view::npos || number.find("E-") != std::string_view::npos;
     if (tiny) return 0.0;
     return number[0] == '-' ? -std::numeric_limits<Float>::infinity()
                             : std::numeric_limits<Float>::infinity();

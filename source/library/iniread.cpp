@@ -1,49 +1,46 @@
 #include "library/iniread.h"
 
+#include <string>
+
 namespace lumivane {
 namespace {
 
-bool IsWhite(char32_t c) {
-  return c == U' ' || c == U'\n' || c == U'\t' || c == U'\r';
+using Chars = std::u32string_view;
+
+// `text` cut down to `part`, a view into it; the text itself when nothing was cut.
+String Cut(const String& text, Chars part) {
+  if (part.size() == static_cast<size_t>(text.GetLength())) return text;
+  return String(std::u32string(part));
 }
 
 }  // namespace
 
 String IniReader::TrimLeft(String text) {
-  Int32 start = 0;
-  while (start < text.GetLength() && IsWhite(text[start])) ++start;
-  return start == 0 ? text : text.From(start);
+  const Chars part = ini::TrimLeft(Chars(text.Chars()));
+  return Cut(text, part);
 }
 
 String IniReader::TrimRight(String text) {
-  Int32 end = text.GetLength();
-  while (end > 0 && IsWhite(text[end - 1])) --end;
-  return end == text.GetLength() ? text : text.Left(end);
+  const Chars part = ini::TrimRight(Chars(text.Chars()));
+  return Cut(text, part);
 }
 
 String IniReader::Trim(String text) {
-  return TrimRight(TrimLeft(std::move(text)));
+  const Chars part = ini::Trim(Chars(text.Chars()));
+  return Cut(text, part);
 }
 
 String IniReader::GetKey(String line) {
-  Int32 equals;
-  if (!line.FindFirst("=", &equals, 0)) return String();
-  return TrimRight(line.Left(equals));
+  return String(std::u32string(ini::Split(Chars(line.Chars())).key));
 }
 
 String IniReader::GetValue(String line) {
-  Int32 equals;
-  if (!line.FindFirst("=", &equals, 0)) return String();
-  return StripQuotes(Trim(line.From(equals + 1)));
+  return String(std::u32string(ini::Split(Chars(line.Chars())).value));
 }
 
 String IniReader::StripQuotes(String text) {
-  Int32 start = 0;
-  Int32 end = text.GetLength();
-  while (start < end && text[start] == U'"') ++start;
-  while (end > start && text[end - 1] == U'"') --end;
-  if (start == 0 && end == text.GetLength()) return text;
-  return text.SubStr(start, end - start);
+  const Chars part = ini::StripQuotes(Chars(text.Chars()));
+  return Cut(text, part);
 }
 
 }  // namespace lumivane

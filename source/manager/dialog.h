@@ -3,6 +3,8 @@
 // own source file under library/, scene/ and manager/.
 #pragma once
 
+#include <string_view>
+
 #include "host/document.h"
 #include "host/listview.h"
 #include "host/nodes.h"
@@ -80,13 +82,16 @@ class SIBLDialog : public GeDialog {
   Int64 ReadIblFile(const HostFilename& folder, const HostFilename& file, Int32 row, char* buffer);
   static void ParseLightsmithSections(Int64 count, Int32 row, const char* buffer);
   static void ParseLightSections(Int64 count, Int32 row, const char* buffer);
-  static void AssignPresetKey(const String& key, const String& value, Int32 row);
-  static void AssignLightKey(const String& key, const String& value, Int32 row, Int32 entry);
-  static void AssignLightsmithKey(const String& key, const String& value, Int32 row, Int32 entry);
+  /// Store one key line's key and value, both as the file's bytes: a key is matched by its
+  /// ASCII letters, and only a text value that is stored is decoded.
+  static void AssignPresetKey(std::string_view key, std::string_view value, Int32 row);
+  static void AssignLightKey(std::string_view key, std::string_view value, Int32 row, Int32 entry);
+  static void AssignLightsmithKey(std::string_view key, std::string_view value, Int32 row,
+                                  Int32 entry);
   /// Turns the first light named "sun" into the set's sun, when the set has none.
   static void PromoteSunLight(Int32 row);
-  /// "r,g,b" from 0 to 255 to a colour from 0 to 1.
-  static Vector ParseColor(const String& text);
+  /// "r,g,b" from 0 to 255 to a colour from 0 to 1 (the text as UTF-8 bytes).
+  static Vector ParseColor(std::string_view text);
 
   // Collection scan and set loading (scan.cpp).
   void ReloadPresets(bool fillViews);

@@ -70,6 +70,22 @@ TEST(ReadCommand, SunFromLightSwitch) {
   fs::remove_all(folder);
 }
 
+// A set folder named with a Latin-1 byte reads, and shows its name with the byte as \xE9.
+TEST(ReadCommand, AFolderNamedInLatin1Reads) {
+  const fs::path collection =
+      fs::temp_directory_path() / ("lumivane-e2e-latin1-" + std::to_string(::getpid()));
+  const fs::path folder = collection / "Caf\xe9";
+  fs::create_directories(folder);
+  std::ofstream(folder / "caf\xe9.ibl") << "name=Caf\xe9\n";
+  const auto run = RunHost({"read", folder.string(), "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json record = json::parse(run.out);
+  EXPECT_EQ(record["folder"], collection.string() + "/Caf\\xE9");
+  EXPECT_EQ(record["iblFile"], "caf\\xE9.ibl");
+  EXPECT_EQ(record["name"], "Caf\u00E9");
+  fs::remove_all(collection);
+}
+
 TEST(ReadCommand, RealSetsReadAsJson) {
   const fs::path root = kSource / ".." / "shared" / "conformance" / "real-sets";
   if (!fs::exists(root)) GTEST_SKIP() << "no conformance collection beside the project";

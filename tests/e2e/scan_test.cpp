@@ -101,6 +101,23 @@ TEST_F(GeneratedCollection, AllCollectionsAndTextOutput) {
   EXPECT_NE(run.out.find("  30  "), std::string::npos) << run.out;
 }
 
+// Set folders named with Latin-1 or stray bytes are all listed, shown with their odd bytes as
+// \xHH, and read.
+TEST_F(GeneratedCollection, OddFolderNamesAreListedAndRead) {
+  for (const char* odd : {"Caf\xe9", "\xff\xfe"}) {
+    fs::create_directories(root / odd);
+    std::ofstream(root / odd / "set.ibl") << "Name = \"Odd " << odd[0] << "\"\n";
+  }
+  const auto run = RunHost({"scan", root.string(), "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json report = Json::parse(run.out);
+  ASSERT_EQ(report["rows"].size(), 32u);
+  EXPECT_EQ(report["rows"][0]["folder"], root.string() + "/Caf\\xE9");
+  EXPECT_EQ(report["rows"][0]["name"], "Odd C");
+  EXPECT_EQ(report["rows"][31]["folder"], root.string() + "/\\xFF\\xFE");
+  EXPECT_EQ(report["rows"][31]["name"], "Odd \u00FF");
+}
+
 TEST(ScanCommand, AMissingFolderIsAnError) {
   const auto run = RunHost({"scan", "/no/such/collection"});
   EXPECT_EQ(run.status, 1);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "host/filename.h"
 #include "scene_run.h"
 
 namespace {
@@ -35,6 +36,28 @@ TEST_F(SceneCommands, ApplyASetWithLights) {
       std::string::npos);
   EXPECT_EQ(scene["renderSettings"]["videoPosts"][0]["type"], 1021096);
   EXPECT_EQ(scene["renderSettings"]["videoPosts"][0]["enabled"], true);
+}
+
+// A scene saved under a name that is no UTF-8 gets exactly that name, and the image paths of
+// a set in such a folder keep their bytes in the scene file.
+TEST_F(SceneCommands, OddNamesSaveAsTheyAre) {
+  const fs::path set = folder_ / "\xff set";
+  fs::copy(Set("Glacier_Lights"), set, fs::copy_options::recursive);
+  const std::string out = Temp("scene_\xff.c4d");
+  const ordered_json shown = Scene({"apply", set.string(), "--out", out});
+  ASSERT_TRUE(fs::is_regular_file(out));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 2);  // the set and the scene
+  const std::string prefix = (folder_ / "\\xFF set/").string();
+  const std::string bgFile = shown["materials"][2]["shaders"][0]["entries"]["1000"];
+  EXPECT_EQ(bgFile.rfind(prefix, 0), 0u) << bgFile;
+
+  std::ifstream file(out);
+  const ordered_json saved = ordered_json::parse(file);
+  const std::string stored = saved["materials"][2]["shaders"][0]["entries"]["1000"]["path"];
+  EXPECT_EQ(stored, bgFile);
+  EXPECT_EQ(host::HostFilename(host::String::FromUtf8(stored)).GetBytes(),
+            (set / fs::path(bgFile).filename()).string());
+  EXPECT_EQ(RunHost({"clear", "--scene", out}).status, 0);
 }
 
 TEST_F(SceneCommands, ALightNamedSunBecomesTheSun) {

@@ -1,5 +1,6 @@
 // The host's text, path, container, array and file services as the plug-in relies on them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -112,6 +113,40 @@ TEST(HostFilename, PartsAndSuffix) {
   EXPECT_EQ(dotted.GetString(), String("/a.b/c"));
 }
 
+// Names that are no UTF-8 keep their bytes; their text form shows the odd bytes as \xHH and
+// reads back to the same bytes.
+TEST(HostFilename, BytesSurviveTheTextForm) {
+  struct Case {
+    std::string bytes;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Caf\xe9", "Caf\\xE9"},             // Latin-1
+      {"\xff\xfe set", "\\xFF\\xFE set"},  // stray bytes
+      {"标准 Grüner", "标准 Grüner"},      // UTF-8 stays as it is
+      {"\xe6\xa0", "\\xE6\\xA0"},          // a cut UTF-8 sequence
+      {"a\\xE9", "a\\x5CxE9"},             // a name that looks like an escape
+      {"a\\b", "a\\b"},                    // other backslashes stay
+      {"x\\\xe9", "x\\\\xE9"},             // a backslash before an odd byte
+  };
+  for (const Case& c : cases) {
+    const HostFilename path = HostFilename::FromNative(c.bytes);
+    EXPECT_EQ(path.GetBytes(), c.bytes) << c.text;
+    EXPECT_EQ(path.GetString().ToUtf8(), c.text);
+    EXPECT_EQ(HostFilename(path.GetString()).GetBytes(), c.bytes) << c.text;
+    EXPECT_EQ(HostFilename(String::FromUtf8(path.GetString().ToUtf8())), path) << c.text;
+  }
+  // Typed text: escapes of other bytes stay text, so no escape makes a separator or a NUL.
+  EXPECT_EQ(HostFilename("caf\\xe9.ibl").GetBytes(), "caf\xe9.ibl");
+  EXPECT_EQ(HostFilename("..\\x2F\\x00").GetBytes(), "..\\x2F\\x00");
+  const HostFilename odd =
+      HostFilename::FromNative("/sets/\xff") + HostFilename::FromNative("\xe9.IBL");
+  EXPECT_EQ(odd.GetBytes(), "/sets/\xff/\xe9.IBL");
+  EXPECT_EQ(odd.GetFile().GetBytes(), "\xe9.IBL");
+  EXPECT_EQ(odd.GetDirectory().GetBytes(), "/sets/\xff");
+  EXPECT_TRUE(odd.CheckSuffix("ibl"));
+}
+
 class HostFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -166,6 +201,25 @@ TEST_F(HostFiles, FailuresAreInjectedAndReported) {
   EXPECT_FALSE(BrowseFiles::Alloc());
 }
 
+// Only regular files open, and a FIFO, a device or a folder fails at once instead of blocking.
+TEST_F(HostFiles, OnlyRegularFilesOpen) {
+  ASSERT_EQ(::mkfifo((root_ / "pipe.ibl").c_str(), 0600), 0);
+  const HostFilename others[] = {Root() + HostFilename("pipe.ibl"), HostFilename("/dev/zero"),
+                                 Root() + HostFilename("b_folder"), Root() + HostFilename("none")};
+  auto file = BaseFile::Alloc();
+  ASSERT_TRUE(file);
+  char buffer[8];
+  for (const HostFilename& path : others) {
+    EXPECT_FALSE(
+        file->Open(path, FileOpen::kRead, FileDialog::kIgnoreOpen, ByteOrder::kMotorola, 0, 0))
+        << path.GetString().ToUtf8();
+    EXPECT_EQ(file->ReadBytes(buffer, sizeof buffer, true), 0);
+  }
+  ASSERT_TRUE(file->Open(Root() + HostFilename("c.txt"), FileOpen::kRead, FileDialog::kIgnoreOpen,
+                         ByteOrder::kMotorola, 0, 0));
+  EXPECT_EQ(file->GetLength(), 10);
+}
+
 TEST_F(HostFiles, ListingComesInNameOrder) {
   auto browse = BrowseFiles::Alloc();
   ASSERT_TRUE(browse);
@@ -178,6 +232,33 @@ TEST_F(HostFiles, ListingComesInNameOrder) {
   EXPECT_EQ(seen, expected);
   browse->Init(Root() + HostFilename("missing"), 0);
   EXPECT_FALSE(browse->GetNext());
+}
+
+// Names that are no UTF-8 are listed in the order of their bytes, with their kinds, links
+// followed, and open exactly as listed.
+TEST_F(HostFiles, ListingKeepsTheBytesOfEveryName) {
+  const fs::path odd = root_ / "odd";
+  fs::create_directories(odd / "caf\xe9");
+  fs::create_directories(odd / "\xff\xfe");
+  std::ofstream(odd / "Z\xe9.ibl") << "latin";
+  fs::create_directory_symlink(odd / "caf\xe9", odd / "link");
+  auto browse = BrowseFiles::Alloc();
+  browse->Init(HostFilename::FromNative(odd), 0);
+  std::vector<std::pair<std::string, bool>> seen;
+  std::vector<HostFilename> names;
+  while (browse->GetNext()) {
+    seen.emplace_back(browse->GetFilename().GetBytes(), browse->IsDir());
+    names.push_back(browse->GetFilename());
+  }
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"Z\xe9.ibl", false}, {"caf\xe9", true}, {"link", true}, {"\xff\xfe", true}};
+  EXPECT_EQ(seen, expected);
+  auto file = BaseFile::Alloc();
+  ASSERT_TRUE(file->Open(HostFilename::FromNative(odd) + names[0], FileOpen::kRead,
+                         FileDialog::kAny, ByteOrder::kMotorola, 0, 0));
+  char buffer[16];
+  EXPECT_EQ(file->ReadBytes(buffer, sizeof buffer, true), 5);
+  EXPECT_TRUE(GeFExist(HostFilename::FromNative(odd) + names[3], true));
 }
 
 TEST(HostContainer, TypedValuesWithFallbacks) {

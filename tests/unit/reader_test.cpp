@@ -1,10 +1,14 @@
 // Reading description files into preset records.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <sstream>
 #include <vector>
 
+#include "library/iniread.h"
 #include "library/scan.h"
 #include "manager/dialog.h"
 
@@ -108,7 +112,6 @@ TEST_F(Reader, LineEndsAndSpellingsGiveTheSameRecord) {
       "  NAME \t=   \"Harbour\"\nAuthor= A \n"s,
       "\tName=\"Harbour\"\n; comment=ignored\n[name=ignored]\nauthor=A\n"s,
       "name=first\nname=Harbour\nauthor=A\nunknown=x\nno equals line\n=novalue\n"s,
-      "name=Harbour\nauthor=A\nname=cut, no line end"s,
       "na\0me=Harbour\nauthor=A\n"s,
   };
   for (const std::string& file : variants) {
@@ -128,6 +131,61 @@ TEST_F(Reader, OnlyTheFirst25000BytesCount) {
   EXPECT_EQ(Record().name, String("Kept"));
   EXPECT_TRUE(Record().author.IsEmpty());
   EXPECT_TRUE(Record().location.IsEmpty());
+}
+
+// The last line counts with a line end or without one, unless the read limit cut it; a
+// byte-order mark is no part of the first key, and a UTF-16 file reads as its text.
+TEST_F(Reader, LastLinesAndByteOrderMarks) {
+  using namespace std::string_literals;
+  // A file of exactly the limit whose last line is `last`; one byte more cuts that line.
+  const auto atTheLimit = [](const std::string& last) {
+    const std::string start = "name=A\n[Light1]\n";
+    return start + std::string(kIblReadLimit - start.size() - last.size(), ';') + last;
+  };
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* name;
+    Int32 lights;
+    Float lightv;
+  };
+  const Case cases[] = {
+      {"last line without a line end", "name=A\n[Light1]\nLIGHTv = 0.38"s, "A", 1, 0.38},
+      {"last main key without a line end", "[Light1]\nLIGHTv = 0.38\nName = \"A\""s, "A", 1, 0.38},
+      {"a file of exactly the limit", atTheLimit("\nlightv=0.38"), "A", 1, 0.38},
+      {"the line that the limit cuts", atTheLimit("\nlightv=0.38") + "9\nname=B", "A", 1, 0.0},
+      {"UTF-8 mark", "\xEF\xBB\xBFname=A\n[Light1]\nlightv=0.38\n"s, "A", 1, 0.38},
+      {"UTF-16, little-endian",
+       "\xFF\xFEn\0a\0m\0e\0=\0\xE9\0\x34\xD8\x1E\xDD\n\0[\0L\0i\0g\0h\0t\0\x31\0]\0\r\0\n\0"
+       "l\0i\0g\0h\0t\0v\0=\0\x31\0"s,
+       "\u00E9\U0001D11E", 1, 1.0},
+      {"UTF-16, big-endian",
+       "\xFE\xFF\0n\0a\0m\0e\0=\0\xE9\xD8\x34\xDD\x1E\0\n\0[\0L\0i\0g\0h\0t\0\x31\0]\0\n"
+       "\0l\0i\0g\0h\0t\0v\0=\0\x32"s,
+       "\u00E9\U0001D11E", 1, 2.0},
+      {"UTF-16 with a lone surrogate", "\xFF\xFEn\0a\0m\0e\0=\0\x34\xD8x\0"s, "\uFFFDx", 0, 0.0},
+      // Anywhere but at the start, the bytes of a mark are text like any other.
+      {"a mark behind the start", "name=\xEF\xBB\xBF\n"s, "\uFEFF", 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Read(c.file, false);
+    EXPECT_EQ(Record().name.ToUtf8(), c.name);
+    ASSERT_EQ(Record().lightCount, c.lights);
+    if (c.lights > 0) {
+      EXPECT_EQ(Record().lights[0].lightv, c.lightv);
+    }
+  }
+}
+
+// A FIFO that carries the description file's name is a file that does not open, at once.
+TEST_F(Reader, AFifoIsAFileThatDoesNotOpen) {
+  Read("name=Before\n[Light1]\n", false);
+  fs::remove(folder_ / "set.ibl");
+  ASSERT_EQ(::mkfifo((folder_ / "set.ibl").c_str(), 0600), 0);
+  EXPECT_EQ(ReadAgain(false), 0);
+  EXPECT_EQ(Record().lightCount, 0);
+  EXPECT_EQ(Record().name, String("Before"));
 }
 
 TEST_F(Reader, NonAsciiTextsSurvive) {
@@ -329,6 +387,185 @@ TEST_F(Reader, NoMemoryForAnArrayClaimsNoEntries) {
     for (Int32 i = 0; i < r.lightCount; ++i) EXPECT_EQ(r.lights[i].lightname, c.lightnames[i]);
     EXPECT_EQ(r.hasSun, c.hasSun);
     EXPECT_TRUE(ConsoleEntries().empty());
+  }
+}
+
+// Every field of a record as one text, to compare two records whole.
+std::string Describe(const PresetRecord& r) {
+  std::ostringstream out;
+  out.precision(17);
+  const auto text = [&](const String& t) { out << '"' << t.ToUtf8() << "\" "; };
+  const auto colour = [&](const Vector& v) { out << v.x << ',' << v.y << ',' << v.z << ' '; };
+  for (const String* t :
+       {&r.icofile, &r.previewfile, &r.name, &r.author, &r.location, &r.comment, &r.geolat,
+        &r.geolong, &r.link, &r.date, &r.time, &r.bgfile, &r.evfile, &r.reffile}) {
+    text(*t);
+  }
+  for (Float f : {r.height, r.north, r.bgu, r.bgv, r.evu, r.evv, r.evmulti, r.evgamma, r.refu,
+                  r.refv, r.refmulti, r.refgamma, r.sunmulti, r.sunu, r.sunv}) {
+    out << f << ' ';
+  }
+  for (Int32 i : {r.bgmap, r.bgheight, r.evmap, r.evheight, r.refmap, r.refheight}) out << i << ' ';
+  out << r.hasSun << ' ';
+  colour(r.suncolor);
+  out << "\nlights " << r.lightCount << '\n';
+  for (Int32 i = 0; i < r.lightCount; ++i) {
+    const LightEntry& l = r.lights[i];
+    text(l.lightname);
+    colour(l.lightcolor);
+    out << l.lightmulti << ' ' << l.lightu << ' ' << l.lightv << '\n';
+  }
+  out << "lightsmiths " << r.lightsmithCount << '\n';
+  for (Int32 i = 0; i < r.lightsmithCount; ++i) {
+    const LightsmithEntry& e = r.lightsmiths[i];
+    for (const String* t : {&e.lsname, &e.lsfile, &e.lsmaskfile, &e.lsobjectfile, &e.lsframefile})
+      text(*t);
+    for (Float f : {e.lswidth, e.lsheight, e.lsareawidth, e.lsareaheight, e.lsmulti, e.lsscale})
+      out << f << ' ';
+    colour(e.lscolor);
+    colour(e.lsframecolor);
+    out << e.lsshape << '\n';
+  }
+  return out.str();
+}
+
+// The description file read the plain way, into g_presets[0]: the bytes cut into lines, each
+// line decoded to a host text by itself and cut with the host's text helpers, every pass over
+// every line. The reader must give the same record.
+void ReadThePlainWay(const std::string& bytes, bool sunFromLight) {
+  std::vector<String> lines;
+  std::string current;
+  for (char c : bytes) {
+    if (c == '\n' || c == '\r') {
+      lines.push_back(String::FromUtf8(current, String::InvalidByte::kWindows1252));
+      current.clear();
+    } else if (c != '\0') {
+      current += c;
+    }
+  }
+  lines.push_back(String::FromUtf8(current, String::InvalidByte::kWindows1252));
+  for (String& line : lines) line = IniReader::TrimLeft(line);
+  const auto keyLine = [](const String& line, Int32 entry, auto store) {
+    if (entry < 0 || line.IsEmpty() || line[0] == U';' || line[0] == U'[') return;
+    const String key = IniReader::GetKey(line);
+    if (!key.IsEmpty()) store(key.ToUtf8(), IniReader::GetValue(line).ToUtf8(), entry);
+  };
+  PresetRecord& r = g_presets[0];
+  r.lightCount = r.lightsmithCount = 0;
+  for (const String& line : lines) {
+    if (line.Contains("[Lightsmith")) {
+      ++r.lightsmithCount;
+    } else if (line.Contains("[Light")) {
+      ++r.lightCount;
+    }
+    keyLine(line, 0, [](const std::string& k, const std::string& v, Int32) {
+      SIBLDialog::AssignPresetKey(k, v, 0);
+    });
+  }
+  const auto pass = [&](const String& marker, Int32 count, auto store) {
+    Int32 entry = -1;
+    for (const String& line : lines) {
+      Int32 at;
+      if (line.FindFirst(marker, &at)) {
+        String number = line.From(at + marker.GetLength());
+        if (!number.IsEmpty() && number[number.GetLength() - 1] == U']') {
+          number = number.Left(number.GetLength() - 1);
+        }
+        bool parsed;
+        const Int32 n = number.ParseInt32(&parsed);
+        entry = parsed && n >= 1 && n <= count ? n - 1 : -1;
+      } else {
+        keyLine(line, entry, store);
+      }
+    }
+  };
+  r.lightsmiths.reset(r.lightsmithCount > 0 ? new LightsmithEntry[r.lightsmithCount] : nullptr);
+  r.lights.reset(r.lightCount > 0 ? new LightEntry[r.lightCount] : nullptr);
+  pass("[Lightsmith", r.lightsmithCount, [](const std::string& k, const std::string& v, Int32 e) {
+    SIBLDialog::AssignLightsmithKey(k, v, 0, e);
+  });
+  pass("[Light", r.lightCount, [](const std::string& k, const std::string& v, Int32 e) {
+    SIBLDialog::AssignLightKey(k, v, 0, e);
+  });
+  if (sunFromLight) SIBLDialog::PromoteSunLight(0);
+}
+
+// Generated files of markers, keys, values, blanks, quotes, comments, NULs, bytes that are no
+// UTF-8 and every kind of line end, in any order.
+TEST_F(Reader, GivesTheRecordThatThePlainWayGives) {
+  using namespace std::string_literals;
+  const std::string pieces[] = {"[Light1]",
+                                "[Light2]",
+                                "[Light0]",
+                                "[Light3] ; x",
+                                "[Lightsmith1]",
+                                "[Lightsmith2]",
+                                "[light1]",
+                                ";",
+                                "[Header]",
+                                "[Light",
+                                "smith",
+                                "]",
+                                "name",
+                                "NAME",
+                                "LightName",
+                                "lightcolor",
+                                "LIGHTmulti",
+                                "lightu",
+                                "lightv",
+                                "LSname",
+                                "lsfile",
+                                "lsshape",
+                                "lscolor",
+                                "lsframecolor",
+                                "suncolor",
+                                "SUNmulti",
+                                "comment",
+                                "bgmap",
+                                "North",
+                                "evgamma",
+                                "=",
+                                "==",
+                                " ",
+                                "\t",
+                                "\"",
+                                "\"\"",
+                                "\r",
+                                "\n",
+                                "\r\n",
+                                "\n\n",
+                                "\0"s,
+                                "\xe9",
+                                "\xc3\xa9",
+                                "\xff",
+                                "\xe6\xa0",
+                                "\x80",
+                                "sun",
+                                "SUN",
+                                "Circular",
+                                "Square",
+                                "255,128,0",
+                                "0.5",
+                                "-3",
+                                "1e3",
+                                "12abc",
+                                " 7 ",
+                                ",",
+                                "x"};
+  std::mt19937 random(20240501);
+  std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int> length(1, 80);
+  for (int file = 0; file < 400; ++file) {
+    std::string bytes;
+    for (int n = length(random); n > 0; --n) bytes += pieces[piece(random)];
+    const bool sunFromLight = file % 2 == 0;
+    ASSERT_TRUE(ConstructPresetRecords(g_presets, 1));
+    SIBLDialog::ResetPresetBeforeRead(0);
+    ReadThePlainWay(bytes, sunFromLight);
+    const std::string expected = Describe(Record());
+    ASSERT_TRUE(ConstructPresetRecords(g_presets, 1));
+    Read(bytes, sunFromLight);
+    ASSERT_EQ(Describe(Record()), expected) << testing::PrintToString(bytes);
   }
 }
 

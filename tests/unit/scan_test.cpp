@@ -1,5 +1,7 @@
 // The collection scan: which folders are sets, their order, loading into rows, and what a
 // failing host leaves behind.
+#include <sys/stat.h>
+
 #include "browse_fixture.h"
 
 namespace browse_test {
@@ -45,6 +47,33 @@ TEST_F(CollectionScan, OnlyImmediateSubFoldersWithADescriptionFileAreSetsInListi
   EXPECT_EQ(Thumbnails().size(), 3u);
   EXPECT_EQ(Status(), String("3 preset(s) loaded"));
   EXPECT_EQ(Page(), gadget::kListsPage);
+}
+
+// Set folders named with Latin-1 or stray bytes load like any other, with exactly the names
+// that the listing gave; a FIFO that carries a description file's name is a set whose file
+// does not open, and never holds the scan up.
+TEST_F(CollectionScan, OddNamesAndSpecialFilesLoad) {
+  TempFolder collection("lumivane-scan-odd");
+  const fs::path& root = collection.path();
+  const std::vector<std::string> folders = {"Caf\xe9", "plain", "\xe9t\xe9", "\xff\xfe"};
+  for (const std::string& folder : folders) WriteSet(root, folder, "Set " + folder.substr(0, 1));
+  fs::create_directories(root / "pipe");
+  ASSERT_EQ(::mkfifo((root / "pipe" / "set.ibl").c_str(), 0600), 0);
+  AddCollection("Odd", root);
+
+  dialog.ReloadPresets(false);
+  ASSERT_EQ(dialog.presetCount, 5);
+  const std::vector<std::string> order = {"Caf\xe9", "pipe", "plain", "\xe9t\xe9", "\xff\xfe"};
+  for (Int32 row = 0; row < 5; ++row) {
+    const std::string& folder = order[static_cast<size_t>(row)];
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(g_presets[row].folder.GetBytes(), (root / folder).string());
+    EXPECT_EQ(g_presets[row].iblFile, HostFilename("set.ibl"));
+    const String name = folder == "pipe" ? String()
+                                         : String::FromUtf8("Set " + folder.substr(0, 1),
+                                                            String::InvalidByte::kWindows1252);
+    EXPECT_EQ(g_presets[row].name, name);
+  }
 }
 
 TEST_F(CollectionScan, NoCollectionOrNoSetsLoadsNothingQuietly) {

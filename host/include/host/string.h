@@ -21,6 +21,13 @@ class String {
   explicit String(std::u32string chars) : chars_(std::move(chars)) {}
 
   static String FromUtf8(std::string_view bytes, InvalidByte invalid = InvalidByte::kReplace);
+  /// Appends the characters of `bytes`, decoded as FromUtf8 does.
+  void AppendUtf8(std::string_view bytes, InvalidByte invalid = InvalidByte::kReplace);
+  /// Becomes the characters of `bytes`, decoded as FromUtf8 does, in the room it already has.
+  void AssignUtf8(std::string_view bytes, InvalidByte invalid = InvalidByte::kReplace) {
+    chars_.clear();
+    AppendUtf8(bytes, invalid);
+  }
   std::string ToUtf8() const;
 
   Int32 GetLength() const { return static_cast<Int32>(chars_.size()); }
@@ -51,6 +58,9 @@ class String {
   /// `parsed`, when given, tells whether any digits were found.
   Int32 ParseInt32(bool* parsed = nullptr) const;
   Float ParseFloat() const;
+  /// The same parses of a text given as UTF-8 bytes, for callers that hold no String.
+  static Int32 ParseInt32(std::string_view utf8, bool* parsed = nullptr);
+  static Float ParseFloat(std::string_view utf8);
   static String FromInt(Int64 value);
 
   String& operator+=(const String& other) {
@@ -68,5 +78,10 @@ class String {
  private:
   std::u32string chars_;
 };
+
+/// The character of the valid UTF-8 sequence at the start of `bytes` into `*c`, and the
+/// sequence's length; 0 when `bytes` does not start with one (overlong forms and surrogates
+/// are no valid sequences).
+size_t DecodeUtf8Char(std::string_view bytes, char32_t* c);
 
 }  // namespace host
