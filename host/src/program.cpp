@@ -73,7 +73,7 @@ bool GeExecuteProgram(const HostFilename& program, const HostFilename& argument)
   ProgramStart start{program, argument, false};
   const std::string path = program.ToNative().string();
   pid_t pid = 0;
-  const int error = path.empty() ? ENOENT : Spawn(path, argument.GetString().ToUtf8(), pid);
+  const int error = path.empty() ? ENOENT : Spawn(path, argument.GetBytes(), pid);
   if (error == 0) {
     Running& running = RunningPrograms();
     {
