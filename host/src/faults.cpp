@@ -41,8 +41,13 @@ bool ShouldFail(Fault fault, Int32 qualifier) {
     --arming.skip;
     return false;
   }
+  // An arming with nothing (left) to fail is spent.
+  if (arming.count <= 0) {
+    armed.erase(it);
+    return false;
+  }
   if (arming.count != std::numeric_limits<Int32>::max()) --arming.count;
-  if (arming.count <= 0) armed.erase(it);
+  if (arming.count == 0) armed.erase(it);
   return true;
 }
 

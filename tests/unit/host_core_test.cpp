@@ -8,6 +8,7 @@
 #include "host/array.h"
 #include "host/console.h"
 #include "host/container.h"
+#include "host/faults.h"
 #include "host/file.h"
 #include "host/string.h"
 
@@ -303,6 +304,35 @@ TEST(BaseArray, GrowthCanFail) {
   auto block = NewBlock<int>(4);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block[3], 0);
+  faults::Reset();
+}
+
+// Fault injection: each arming passes `skip` calls, then fails `count` calls, of its fault and
+// qualifier only.
+TEST(Faults, AnArmingFailsExactlyTheCallsItNames) {
+  struct Case {
+    Int32 skip;
+    Int32 count;
+    std::vector<bool> calls;
+  };
+  const Case cases[] = {
+      {0, 1, {true, false, false}},
+      {2, 2, {false, false, true, true, false}},
+      {0, 0, {false, false}},
+      {1, -1, {false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "skip " << c.skip << ", count " << c.count);
+    faults::Reset();
+    faults::Arm(faults::Fault::kFileOpen, c.skip, c.count, 0);
+    std::vector<bool> calls;
+    for (size_t i = 0; i < c.calls.size(); ++i) {
+      EXPECT_FALSE(faults::ShouldFail(faults::Fault::kFileOpen, 7)) << "another qualifier";
+      EXPECT_FALSE(faults::ShouldFail(faults::Fault::kBaseFileAlloc)) << "another fault";
+      calls.push_back(faults::ShouldFail(faults::Fault::kFileOpen));
+    }
+    EXPECT_EQ(calls, c.calls);
+  }
   faults::Reset();
 }
 
