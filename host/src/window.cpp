@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "host/console.h"
@@ -258,7 +260,13 @@ bool SetGadget(GeDialog& window, Int32 id, const String& text, String* why) {
       break;
     case GadgetKind::kCustomGui:
       if (auto* field = window.FindCustomGui<FilenameCustomGui>(id)) {
-        field->SetFilename(HostFilename(text));
+        // The field's browse dialog gives whole paths; a path typed relative to the working
+        // folder is taken as that whole path, so that it still names the folder tomorrow.
+        const std::filesystem::path path = HostFilename(text).ToNative();
+        std::error_code ec;
+        const std::filesystem::path whole =
+            path.empty() ? path : std::filesystem::absolute(path, ec);
+        field->SetFilename(HostFilename::FromNative(ec ? path : whole));
         break;
       }
       [[fallthrough]];

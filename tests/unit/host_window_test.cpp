@@ -2,6 +2,7 @@
 // gives them, a close request may keep it open, and modal dialogs run until they close.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,12 @@ TEST_F(WindowLife, AModalDialogIsFilledAsQueuedAndClosesOnOkWhateverItsHandlerAn
   EXPECT_EQ(dialog.FindCustomGui<FilenameCustomGui>(16)->GetFilename(),
             HostFilename("/sets/night"));
   EXPECT_EQ(user::PendingModalAnswers(), 0u);
+
+  user::QueueModalAnswer({{{16, "sets/day"}}, kDialogOk});
+  ASSERT_TRUE(dialog.Open(kDlgTypeModal, 1, -1, -1, 0, 0, 0));
+  EXPECT_EQ(dialog.FindCustomGui<FilenameCustomGui>(16)->GetFilename(),
+            HostFilename::FromNative(std::filesystem::current_path() / "sets/day"))
+      << "a relative path is taken from the working folder";
 
   // A handler that clears the auto-close flag keeps the dialog open on OK; the host then
   // cancels it, since nothing else is queued.

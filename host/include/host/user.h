@@ -50,7 +50,8 @@ bool ClickButtonIn(GeDialog& window, Int32 group, Int32 id, String* why = nullpt
 /// Enters `text` into gadget `id` as a person would, then the dialog gets the command:
 /// a check box takes on/off (or 1/0, true/false); a combo box or radio group the id of one of
 /// its entries; a number field a decimal number, held within the field's limits; a text
-/// field any text; a tab group the id of one of its pages; a file-name field a path.
+/// field any text; a tab group the id of one of its pages; a file-name field a path (one
+/// relative to the working folder is made whole, as the field's browse dialog gives it).
 bool SetGadget(GeDialog& window, Int32 id, const String& text, String* why = nullptr);
 /// Picks row `row` of list view `id`; the dialog gets the list's selection message.
 bool SelectRow(GeDialog& window, Int32 id, Int32 row, String* why = nullptr);
