@@ -119,6 +119,7 @@ class SceneElement {
  private:
   friend class BaseLink;
   friend class Document;
+  friend struct ElementList;
 
   /// A copy of the state that a CHANGE record restores: everything but the element's place,
   /// its children and the elements it owns (tags are part of an object's state).
@@ -133,6 +134,7 @@ class SceneElement {
   std::map<ParamId, ParamValue> params_;
   std::map<Int32, Int32> messages_;
   std::shared_ptr<SceneElement*> anchor_;
+  Int32 slot_ = -1;  // the place in the list of its owner that holds it; -1 while in none
 };
 
 class Material;
