@@ -112,7 +112,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   }
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  // The name is appended piece by piece: GCC 12 at -O3 raises a false -Wrestrict inside the
+  // standard library for a literal plus a temporary string.
+  std::string hidden(1, '.');
+  hidden += path.filename().string();
+  hidden += ".XXXXXX";
+  std::string pattern = (folder / hidden).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   Descriptor fd(::mkstemp(name.data()));
