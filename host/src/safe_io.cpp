@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/faults.h"
+
 namespace host::internal {
 namespace {
 
@@ -150,6 +152,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   }
   if (::fsync(fd.get()) != 0) return fail(errno);
   if (::close(fd.release()) != 0) return fail(errno);
+  // The injected fault strikes at the last moment, when everything but the rename is done.
+  if (faults::ShouldFail(faults::Fault::kFileWrite)) return fail(EIO);
   if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
   // The rename itself lasts once the folder is on the disk too.
   Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -164,6 +164,7 @@ TEST_F(SceneFiles, AFailedSaveKeepsTheOldFile) {
     std::unique_ptr<Document> document;
     std::string target;
     std::string reason;
+    bool writeFault = false;
   };
   fs::create_directories(folder_ / "folder.c4d" / "inside");
   Case cases[] = {
@@ -172,10 +173,13 @@ TEST_F(SceneFiles, AFailedSaveKeepsTheOldFile) {
       {"odd visibility", oddVisibility(), "scene.c4d",
        "would not load back (objects[0].renderVisibility: not 0, 1 or 2)"},
       {"a folder in the way", Sample(), "folder.c4d", "cannot be written: not a regular file"},
+      {"a write that fails", Sample(), "scene.c4d", "cannot be written: Input/output error",
+       true},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.target == "scene.c4d") Write("scene.c4d", "the old scene");
+    Write("scene.c4d", "the old scene");
+    if (c.writeFault) faults::Arm(faults::Fault::kFileWrite);
     String error;
     EXPECT_FALSE(SaveDocument(*c.document, Path(c.target), &error));
     EXPECT_NE(error.ToUtf8().find(c.reason + "; not saved"), std::string::npos) << error.ToUtf8();
