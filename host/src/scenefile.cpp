@@ -499,8 +499,11 @@ bool SaveDocument(const Document& document, const HostFilename& path, String* er
   file[kFormatKey] = kSceneFileVersion;
   const nlohmann::ordered_json scene = SceneJson(document, JsonStyle::kSceneFile);
   for (const auto& [key, value] : scene.items()) file[key] = value;
-  std::string text = file.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  text += '\n';
+  constexpr auto kReplace = nlohmann::ordered_json::error_handler_t::replace;
+  std::string text = file.dump(2, ' ', false, kReplace) + '\n';
+  // Indented for people to read; a large scene whose indentation alone would pass the limit
+  // is written without it.
+  if (text.size() > kSceneFileMaxBytes) text = file.dump(-1, ' ', false, kReplace) + '\n';
   if (text.size() > kSceneFileMaxBytes) {
     return refuse("the scene takes more than " + std::to_string(kSceneFileMaxBytes >> 20) +
                   " MB, more than a scene file holds");

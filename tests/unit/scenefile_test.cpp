@@ -196,6 +196,29 @@ TEST_F(SceneFiles, AFailedSaveKeepsTheOldFile) {
   EXPECT_NE(LoadDocument(Path("scene.c4d"), kSceneFilterAll), nullptr);
 }
 
+// Indentation grows with the depth: thousands of objects at the deepest level would pass the
+// size limit indented, and are written without white space instead.
+TEST_F(SceneFiles, ALargeSceneIsWrittenWithoutIndentation) {
+  auto doc = Document::Alloc();
+  SceneObject* parent = nullptr;
+  for (Int32 depth = 1; depth < kSceneFileMaxDepth; ++depth) {
+    parent = doc->InsertObject(SceneObject::Alloc(kObjectNull), parent, nullptr);
+  }
+  constexpr Int32 kLeaves = 4000;
+  for (Int32 i = 0; i < kLeaves; ++i) {
+    doc->InsertObject(SceneObject::Alloc(kObjectLight), parent, nullptr);
+  }
+  String error;
+  ASSERT_TRUE(SaveDocument(*doc, Path("large.c4d"), &error)) << error.ToUtf8();
+  EXPECT_LE(fs::file_size(folder_ / "large.c4d"), kSceneFileMaxBytes);
+  EXPECT_EQ(Read("large.c4d").find("\n "), std::string::npos);
+  const auto loaded = LoadDocument(Path("large.c4d"), kSceneFilterAll, &error);
+  ASSERT_NE(loaded, nullptr) << error.ToUtf8();
+  const SceneObject* deepest = loaded->GetFirstObject();
+  while (deepest->GetDown()) deepest = deepest->GetDown();
+  EXPECT_EQ(deepest->GetUp()->Children().size(), static_cast<size_t>(kLeaves));
+}
+
 TEST_F(SceneFiles, ObjectsOnlyLeavesMaterialsAndSettingsOut) {
   ASSERT_TRUE(SaveDocument(*Sample(), Path("scene.c4d")));
   const auto loaded = LoadDocument(Path("scene.c4d"), kSceneFilterObjects);

@@ -7,6 +7,8 @@
 // it, and the raw pointer that the insertion answers stays valid until the element is removed
 // (Remove hands it back) or its owner is freed. Links and undo records refer to elements
 // weakly: they answer null for an element that has been freed, never a dangling pointer.
+// The predecessor that an insertion takes must be null or an element that still exists, as
+// in the host application; an existing element outside the list counts as none.
 #pragma once
 
 #include <map>

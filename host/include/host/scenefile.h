@@ -46,7 +46,8 @@
 // "materialIndex") reads back. Parameter data types and creators, update counts, undo
 // records, node materials' graphs and links other than the two above are not kept. Objects
 // nest at most kSceneFileMaxDepth deep (a top-level object is at depth 1), and a file holds
-// at most kSceneFileMaxBytes.
+// at most kSceneFileMaxBytes. The host writes the JSON indented, or without any white space
+// when the indented text would pass that limit.
 //
 // The host never writes a file that it would not load back: a save that would break one of
 // these limits, or that its own loader would refuse for any other reason (an object's
