@@ -114,9 +114,12 @@ Command AddApplyCommand(CLI::App& app) {
   CLI::App* apply = app.add_subcommand(
       "apply", "Apply a set for the standard renderer or Redshift to a scene and print the scene");
   apply->add_option("SETFOLDER", options->folder, "The set's folder")->required();
-  apply->add_option("--scene", options->scene,
-                    "Scene file to apply to (default: a new empty document)");
-  apply->add_option("--out", options->out, "Write the scene to this file afterwards");
+  apply
+      ->add_option("--scene", options->scene,
+                   "Scene file to apply to (default: a new empty document)")
+      ->check(kFileName);
+  apply->add_option("--out", options->out, "Write the scene to this file afterwards")
+      ->check(kFileName);
   apply->add_flag("--json", options->json, "Print the scene as one JSON object");
 
   AddSwitch(apply, "bgSky", s.bgSky, "Background sky");

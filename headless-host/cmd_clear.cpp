@@ -45,8 +45,9 @@ Command AddClearCommand(CLI::App& app) {
   auto options = std::make_shared<ClearOptions>();
   CLI::App* clear = app.add_subcommand(
       "clear", "Delete the applied sets' objects and materials from a scene and print it");
-  clear->add_option("--scene", options->scene, "Scene file to clear")->required();
-  clear->add_option("--out", options->out, "Write the scene to this file afterwards");
+  clear->add_option("--scene", options->scene, "Scene file to clear")->required()->check(kFileName);
+  clear->add_option("--out", options->out, "Write the scene to this file afterwards")
+      ->check(kFileName);
   clear->add_flag("--json", options->json, "Print the scene as one JSON object");
   clear
       ->add_option_function<std::string>(

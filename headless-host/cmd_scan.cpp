@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "folders.h"
 #include "host/messagebox.h"
 #include "manager/dialog.h"
 #include "manager/gadget_ids.h"
@@ -158,10 +159,7 @@ void PrintReport(std::ostream& out, const Json& report) {
 
 int RunScan(const ScanOptions& options) {
   for (const std::string& folder : options.folders) {
-    if (!GeFExist(HostFilename::FromNative(folder), true)) {
-      std::cerr << "headless-host: no such collection folder: " << folder << '\n';
-      return kExitNothing;
-    }
+    if (!CheckFolder(folder, "collection")) return kExitNothing;
   }
   const fs::path pluginFolder = FindPluginFolder(options.pluginFolder);
   SetPluginFolder(HostFilename::FromNative(pluginFolder));

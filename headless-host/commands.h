@@ -13,6 +13,13 @@ constexpr int kExitOk = 0;
 constexpr int kExitNothing = 1;
 constexpr int kExitUsage = 2;
 
+/// Refuses an empty file name: it names no file, so it is an argument error, not "none".
+inline const CLI::Validator kFileName(
+    [](std::string& text) {
+      return text.empty() ? std::string("an empty file name names no file") : std::string();
+    },
+    "FILE");
+
 struct Command {
   CLI::App* app = nullptr;
   std::function<int()> run;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "folders.h"
 #include "library/scan.h"
 
 namespace headless {
@@ -19,11 +20,9 @@ void PrintDiagnostics(std::size_t from) {
 }
 
 int ReadSetIntoPresets(const std::string& folderText, SIBLDialog& dialog) {
-  const HostFilename folder = HostFilename::FromNative(folderText);
-  if (!GeFExist(folder, true)) {
-    std::cerr << "headless-host: no such set folder: " << folderText << '\n';
-    return kExitNothing;
-  }
+  if (!CheckFolder(folderText, "set")) return kExitNothing;
+  // The record's folder is the start of every path that an apply puts into the scene.
+  const HostFilename folder = HostFilename::FromNative(AbsoluteFolder(folderText));
   std::unique_ptr<BrowseFiles> browse = BrowseFiles::Alloc();
   const HostFilename iblFile = browse ? FindDescriptionFile(*browse, folder) : HostFilename();
   if (iblFile.IsEmpty()) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: a normal build, a build under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short bounded fuzzing run of the .ibl reader.
+# Builds everything and runs every test: a normal (release) build, a build under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and short bounded fuzzing runs of the .ibl reader and the
+# scene-file loader. Every build treats warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -8,29 +9,32 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 fuzz_seconds=${LUMIVANE_FUZZ_SECONDS:-20}
 
-echo "== normal build"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+echo "== normal build (release)"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIVANE_WERROR=ON >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMIVANE_SANITIZE=ON \
-  -DLUMIVANE_BENCH=OFF >/dev/null
+  -DLUMIVANE_BENCH=OFF -DLUMIVANE_WERROR=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure
 
 echo "== fuzzing the description-file reader and the scene-file loader for ${fuzz_seconds}s each"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLUMIVANE_SANITIZE=ON -DLUMIVANE_FUZZ=ON -DLUMIVANE_TESTS=OFF -DLUMIVANE_BENCH=OFF >/dev/null
+  -DLUMIVANE_SANITIZE=ON -DLUMIVANE_FUZZ=ON -DLUMIVANE_TESTS=OFF -DLUMIVANE_BENCH=OFF \
+  -DLUMIVANE_WERROR=ON >/dev/null
 cmake --build build/fuzz -j "$jobs" --target fuzz_ibl_reader fuzz_scene_file
-run_fuzzer() {  # NAME SEEDS...
-  local name=$1
-  shift
+# Each target gets the words of its format (fuzz/*.dict), so that short runs get past the keys.
+run_fuzzer() {  # NAME DICTIONARY SEEDS...
+  local name=$1 dict=$2
+  shift 2
   mkdir -p "build/fuzz/corpus-$name"
-  "./build/fuzz/$name" -max_total_time="$fuzz_seconds" -max_len=30000 "build/fuzz/corpus-$name" "$@" \
+  "./build/fuzz/$name" -max_total_time="$fuzz_seconds" -max_len=30000 -dict="$dict" \
+    "build/fuzz/corpus-$name" "$@" \
     2>"build/fuzz/$name.log" || { tail -50 "build/fuzz/$name.log"; exit 1; }
   echo "$name: $(tail -1 "build/fuzz/$name.log")"
 }
-run_fuzzer fuzz_ibl_reader fuzz/seeds
-run_fuzzer fuzz_scene_file "examples/Demo Collection/Studio_Cards/cards"
+run_fuzzer fuzz_ibl_reader fuzz/ibl_reader.dict fuzz/seeds
+run_fuzzer fuzz_scene_file fuzz/scene_file.dict "examples/Demo Collection/Studio_Cards/cards"

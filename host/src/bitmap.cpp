@@ -1,18 +1,18 @@
 #include "host/bitmap.h"
 
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <new>
+#include <string>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include "host/faults.h"
+#include "safe_io.h"
 
 namespace host {
 namespace {
@@ -28,6 +28,17 @@ unsigned char ToByte(float linear) {
   return static_cast<unsigned char>(std::lround(std::clamp(linear, 0.0f, 1.0f) * 255.0f));
 }
 
+// Whether a picture of `width` x `height` that a file of `fileBytes` claims is one to decode:
+// kImageResultOk, or the answer that refuses it before anything is allocated for its pixels.
+Int32 CheckClaimedSize(uint32_t width, uint32_t height, uint64_t fileBytes) {
+  if (width == 0 || height == 0) return kImageResultFileStructure;
+  // Both sides come as 32-bit numbers: their product cannot overflow.
+  const uint64_t pixels = width * height;
+  if (pixels > kMaxImagePixels) return kImageResultOutOfMemory;
+  if (fileBytes < pixels / kMaxPixelsPerFileByte) return kImageResultFileStructure;
+  return kImageResultOk;
+}
+
 // libtiff reports through these handlers; the answer codes say all the plug-in needs.
 void QuietTiffHandler(const char*, const char*, va_list) {}
 
@@ -35,8 +46,17 @@ Decoded DecodeTiff(const HostFilename& path) {
   TIFFSetErrorHandler(QuietTiffHandler);
   TIFFSetWarningHandler(QuietTiffHandler);
   Decoded out;
-  TIFF* tiff = TIFFOpen(path.ToNative().c_str(), "r");
+  const int fd = internal::OpenRegularFile(path.ToNative());
+  if (fd < 0) {
+    out.result = kImageResultFileError;
+    return out;
+  }
+  const off_t fileBytes = ::lseek(fd, 0, SEEK_END);
+  ::lseek(fd, 0, SEEK_SET);
+  // From here on libtiff owns the descriptor and closes it with the TIFF.
+  TIFF* tiff = TIFFFdOpen(fd, path.ToNative().c_str(), "r");
   if (tiff == nullptr) {
+    ::close(fd);
     out.result = kImageResultFileStructure;
     return out;
   }
@@ -44,10 +64,10 @@ Decoded DecodeTiff(const HostFilename& path) {
   uint32_t height = 0;
   TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
   TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-  constexpr uint32_t kMaxSide = 1u << 15;
-  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
+  out.result =
+      CheckClaimedSize(width, height, fileBytes < 0 ? 0 : static_cast<uint64_t>(fileBytes));
+  if (out.result != kImageResultOk) {
     TIFFClose(tiff);
-    out.result = kImageResultFileStructure;
     return out;
   }
   std::vector<uint32_t> raster(static_cast<size_t>(width) * height);
@@ -70,19 +90,27 @@ Decoded DecodeTiff(const HostFilename& path) {
 
 Decoded DecodeWithStb(const HostFilename& path) {
   Decoded out;
-  std::ifstream file(path.ToNative(), std::ios::binary);
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
-                                         std::istreambuf_iterator<char>());
-  if (!file.good() && !file.eof()) {
-    out.result = kImageResultFileError;
+  std::string file;
+  std::string reason;
+  if (!internal::ReadRegularFile(path.ToNative(), file, kMaxImageFileBytes, reason)) {
+    out.result = reason == "too large" ? kImageResultOutOfMemory : kImageResultFileError;
     return out;
   }
-  const int size = static_cast<int>(std::min<size_t>(bytes.size(), 1u << 30));
+  const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+  const int size = static_cast<int>(file.size());
   int width = 0;
   int height = 0;
   int channels = 0;
-  if (stbi_is_hdr_from_memory(bytes.data(), size)) {
-    float* data = stbi_loadf_from_memory(bytes.data(), size, &width, &height, &channels, 3);
+  // The header's claim is weighed before the decoder allocates the pixels.
+  if (!stbi_info_from_memory(bytes, size, &width, &height, &channels)) {
+    out.result = kImageResultFileStructure;
+    return out;
+  }
+  out.result = CheckClaimedSize(static_cast<uint32_t>(std::max(width, 0)),
+                                static_cast<uint32_t>(std::max(height, 0)), file.size());
+  if (out.result != kImageResultOk) return out;
+  if (stbi_is_hdr_from_memory(bytes, size)) {
+    float* data = stbi_loadf_from_memory(bytes, size, &width, &height, &channels, 3);
     if (data == nullptr) {
       out.result = kImageResultFileStructure;
       return out;
@@ -93,7 +121,7 @@ Decoded DecodeWithStb(const HostFilename& path) {
     }
     stbi_image_free(data);
   } else {
-    unsigned char* data = stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 3);
+    unsigned char* data = stbi_load_from_memory(bytes, size, &width, &height, &channels, 3);
     if (data == nullptr) {
       out.result = kImageResultFileStructure;
       return out;
@@ -111,12 +139,12 @@ Decoded DecodeWithStb(const HostFilename& path) {
 
 constexpr int kJpegQuality = 95;
 
-void WriteToStream(void* context, void* data, int size) {
-  static_cast<std::ofstream*>(context)->write(static_cast<const char*>(data), size);
+void AppendToText(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                             static_cast<size_t>(size));
 }
 
 }  // namespace
-
 std::unique_ptr<BaseBitmap> BaseBitmap::Alloc() {
   if (faults::ShouldFail(faults::Fault::kBitmapAlloc)) return nullptr;
   return std::unique_ptr<BaseBitmap>(new (std::nothrow) BaseBitmap());
@@ -166,26 +194,25 @@ bool BaseBitmap::Save(const HostFilename& path) const {
   const bool jpeg = path.CheckSuffix("jpg") || path.CheckSuffix("jpeg");
   const bool hdr = path.CheckSuffix("hdr");
   if (width_ < 1 || height_ < 1 || !(png || jpeg || hdr)) return false;
-  std::ofstream file(path.ToNative(), std::ios::binary | std::ios::trunc);
-  if (!file) return false;
   static_assert(sizeof(Pixel) == 3);
   const void* rgb = pixels_.data();
+  // Encoded in memory first: the file is replaced as a whole or not at all.
+  std::string encoded;
   int ok = 0;
   if (png) {
-    ok = stbi_write_png_to_func(WriteToStream, &file, width_, height_, 3, rgb, width_ * 3);
+    ok = stbi_write_png_to_func(AppendToText, &encoded, width_, height_, 3, rgb, width_ * 3);
   } else if (jpeg) {
-    ok = stbi_write_jpg_to_func(WriteToStream, &file, width_, height_, 3, rgb, kJpegQuality);
+    ok = stbi_write_jpg_to_func(AppendToText, &encoded, width_, height_, 3, rgb, kJpegQuality);
   } else {
     std::vector<float> linear;
     linear.reserve(pixels_.size() * 3);
     for (const Pixel& p : pixels_) {
       for (unsigned char c : {p.r, p.g, p.b}) linear.push_back(c / 255.0f);
     }
-    ok = stbi_write_hdr_to_func(WriteToStream, &file, width_, height_, 3, linear.data());
+    ok = stbi_write_hdr_to_func(AppendToText, &encoded, width_, height_, 3, linear.data());
   }
-  file.close();
-  if (ok == 0) std::filesystem::remove(path.ToNative());
-  return ok != 0 && file.good();
+  std::string reason;
+  return ok != 0 && internal::WriteFileAtomically(path.ToNative(), encoded, reason);
 }
 
 }  // namespace host

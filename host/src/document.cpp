@@ -15,43 +15,6 @@ Int32 g_events = 0;
 Int32 g_refreshes = 0;
 std::unique_ptr<Document> g_activeDocument;
 
-// The position of `element` in `list`, or -1.
-template <typename T>
-Int32 IndexIn(const std::vector<std::unique_ptr<T>>& list, const SceneElement* element) {
-  const auto it = std::find_if(list.begin(), list.end(), [element](const std::unique_ptr<T>& e) {
-    return e.get() == element;
-  });
-  return it == list.end() ? -1 : static_cast<Int32>(it - list.begin());
-}
-
-// Takes `element` out of `list` and hands it back; null when the list does not hold it.
-template <typename T>
-std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, const T* element) {
-  const Int32 at = IndexIn(list, element);
-  if (at < 0) return nullptr;
-  std::unique_ptr<T> taken = std::move(list[static_cast<size_t>(at)]);
-  list.erase(list.begin() + at);
-  return taken;
-}
-
-// Puts `element` into `list` behind `pred`, or at the front when `pred` is not in the list.
-template <typename T>
-T* PutIn(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> element, const T* pred) {
-  T* raw = element.get();
-  const Int32 at = pred ? IndexIn(list, pred) : -1;
-  list.insert(list.begin() + (at + 1), std::move(element));
-  return raw;
-}
-
-// The element after `element` in `list`, or null.
-template <typename T>
-T* NextIn(const std::vector<std::unique_ptr<T>>* list, const SceneElement* element) {
-  if (!list) return nullptr;
-  const Int32 at = IndexIn(*list, element);
-  if (at < 0 || at + 1 >= static_cast<Int32>(list->size())) return nullptr;
-  return (*list)[static_cast<size_t>(at + 1)].get();
-}
-
 Int32 g_sceneLoads = 0;
 
 bool CannotMake(Int32 type) {
@@ -60,6 +23,71 @@ bool CannotMake(Int32 type) {
 }
 
 }  // namespace
+
+// The lists that hold elements (an object's siblings, tags, shaders, materials, video posts)
+// keep each element's place in the element itself, so that finding an element's neighbour
+// costs one look instead of a search: a walk over n siblings stays linear. Every change of
+// a list goes through here and renumbers the places behind the change.
+struct ElementList {
+  // The place of `element` in `list`, or -1 when the list does not hold it.
+  template <typename T>
+  static Int32 IndexOf(const std::vector<std::unique_ptr<T>>& list, const SceneElement* element) {
+    if (!element) return -1;
+    const Int32 slot = element->slot_;
+    return slot >= 0 && static_cast<size_t>(slot) < list.size() &&
+                   list[static_cast<size_t>(slot)].get() == element
+               ? slot
+               : -1;
+  }
+
+  // Takes `element` out of `list` and hands it back; null when the list does not hold it.
+  template <typename T>
+  static std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, const T* element) {
+    const Int32 at = IndexOf(list, element);
+    if (at < 0) return nullptr;
+    std::unique_ptr<T> taken = std::move(list[static_cast<size_t>(at)]);
+    list.erase(list.begin() + at);
+    taken->slot_ = -1;
+    Renumber(list, at);
+    return taken;
+  }
+
+  // Puts `element` into `list` behind `pred`, or at the front when `pred` is not in the list.
+  template <typename T>
+  static T* PutIn(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> element,
+                  const T* pred) {
+    T* raw = element.get();
+    const Int32 at = IndexOf(list, pred) + 1;
+    list.insert(list.begin() + at, std::move(element));
+    Renumber(list, at);
+    return raw;
+  }
+
+  template <typename T>
+  static T* Append(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> element) {
+    return PutIn(list, std::move(element), list.empty() ? nullptr : list.back().get());
+  }
+
+  // The element `offset` places after (or before) `element` in `list`, or null.
+  template <typename T>
+  static T* Neighbour(const std::vector<std::unique_ptr<T>>* list, const SceneElement* element,
+                      Int32 offset) {
+    if (!list) return nullptr;
+    const Int32 at = IndexOf(*list, element);
+    if (at < 0) return nullptr;
+    const Int64 to = static_cast<Int64>(at) + offset;
+    if (to < 0 || to >= static_cast<Int64>(list->size())) return nullptr;
+    return (*list)[static_cast<size_t>(to)].get();
+  }
+
+ private:
+  template <typename T>
+  static void Renumber(std::vector<std::unique_ptr<T>>& list, Int32 from) {
+    for (size_t i = static_cast<size_t>(from); i < list.size(); ++i) {
+      list[i]->slot_ = static_cast<Int32>(i);
+    }
+  }
+};
 
 internal::SceneLoading::SceneLoading() {
   ++g_sceneLoads;
@@ -74,8 +102,13 @@ bool internal::SceneLoading::Active() {
 // ---- ParamId
 
 std::string ParamId::ToText() const {
+  // Appended piece by piece: GCC 12 at -O3 raises a false -Wrestrict inside the standard
+  // library for a literal plus a temporary string ("." + std::to_string(...)).
   std::string text = std::to_string(first_.id);
-  if (depth_ == 2) text += "." + std::to_string(second_.id);
+  if (depth_ == 2) {
+    text += '.';
+    text += std::to_string(second_.id);
+  }
   return text;
 }
 
@@ -142,7 +175,7 @@ Material* Tag::GetMaterial() const {
 
 std::unique_ptr<Tag> Tag::Remove() {
   if (!object_) return nullptr;
-  std::unique_ptr<Tag> taken = TakeOut(object_->tags_, this);
+  std::unique_ptr<Tag> taken = ElementList::TakeOut(object_->tags_, this);
   object_ = nullptr;
   return taken;
 }
@@ -188,20 +221,17 @@ SceneObject* SceneObject::GetDown() const {
 }
 
 SceneObject* SceneObject::GetNext() const {
-  return NextIn(Siblings(), this);
+  return ElementList::Neighbour(Siblings(), this, 1);
 }
 
 SceneObject* SceneObject::GetPred() const {
-  const auto* list = Siblings();
-  if (!list) return nullptr;
-  const Int32 at = IndexIn(*list, this);
-  return at > 0 ? (*list)[static_cast<size_t>(at - 1)].get() : nullptr;
+  return ElementList::Neighbour(Siblings(), this, -1);
 }
 
 std::unique_ptr<SceneObject> SceneObject::Remove() {
   auto* list = Siblings();
   if (!list) return nullptr;
-  std::unique_ptr<SceneObject> taken = TakeOut(*list, this);
+  std::unique_ptr<SceneObject> taken = ElementList::TakeOut(*list, this);
   parent_ = nullptr;
   document_ = nullptr;
   return taken;
@@ -211,7 +241,7 @@ Tag* SceneObject::InsertTag(std::unique_ptr<Tag> tag, const Tag* pred) {
   if (!tag) return nullptr;
   tag->Remove();
   tag->object_ = this;
-  return PutIn(tags_, std::move(tag), pred);
+  return ElementList::PutIn(tags_, std::move(tag), pred);
 }
 
 Tag* SceneObject::GetTag(Int32 type) const {
@@ -239,7 +269,7 @@ std::unique_ptr<SceneElement> SceneObject::TakeSnapshot() const {
   for (const auto& tag : tags_) {
     std::unique_ptr<Tag> clone = tag->Clone();
     clone->object_ = copy.get();
-    copy->tags_.push_back(std::move(clone));
+    ElementList::Append(copy->tags_, std::move(clone));
   }
   return copy;
 }
@@ -258,7 +288,7 @@ void SceneObject::RestoreSnapshot(const SceneElement& snapshot) {
   for (const auto& tag : from.tags_) {
     std::unique_ptr<Tag> clone = tag->Clone();
     clone->object_ = this;
-    tags_.push_back(std::move(clone));
+    ElementList::Append(tags_, std::move(clone));
   }
 }
 
@@ -271,7 +301,7 @@ std::unique_ptr<Shader> Shader::Alloc(Int32 type) {
 
 std::unique_ptr<Shader> Shader::Remove() {
   if (!material_) return nullptr;
-  std::unique_ptr<Shader> taken = TakeOut(material_->shaders_, this);
+  std::unique_ptr<Shader> taken = ElementList::TakeOut(material_->shaders_, this);
   material_ = nullptr;
   return taken;
 }
@@ -304,12 +334,11 @@ Shader* Material::InsertShader(std::unique_ptr<Shader> shader) {
   if (!shader) return nullptr;
   shader->Remove();
   shader->material_ = this;
-  shaders_.push_back(std::move(shader));
-  return shaders_.back().get();
+  return ElementList::Append(shaders_, std::move(shader));
 }
 
 Int32 Material::IndexOfShader(const SceneElement* shader) const {
-  return IndexIn(shaders_, shader);
+  return ElementList::IndexOf(shaders_, shader);
 }
 
 void Material::Update(bool, bool) {
@@ -318,7 +347,7 @@ void Material::Update(bool, bool) {
 
 std::unique_ptr<Material> Material::Remove() {
   if (!document_) return nullptr;
-  std::unique_ptr<Material> taken = TakeOut(document_->materials_, this);
+  std::unique_ptr<Material> taken = ElementList::TakeOut(document_->materials_, this);
   document_ = nullptr;
   return taken;
 }
@@ -348,12 +377,12 @@ std::unique_ptr<VideoPost> VideoPost::Alloc(Int32 type) {
 }
 
 VideoPost* VideoPost::GetNext() const {
-  return settings_ ? NextIn(&settings_->videoPosts_, this) : nullptr;
+  return settings_ ? ElementList::Neighbour(&settings_->videoPosts_, this, 1) : nullptr;
 }
 
 std::unique_ptr<VideoPost> VideoPost::Remove() {
   if (!settings_) return nullptr;
-  std::unique_ptr<VideoPost> taken = TakeOut(settings_->videoPosts_, this);
+  std::unique_ptr<VideoPost> taken = ElementList::TakeOut(settings_->videoPosts_, this);
   settings_ = nullptr;
   return taken;
 }
@@ -394,7 +423,7 @@ VideoPost* RenderSettings::InsertVideoPost(std::unique_ptr<VideoPost> videoPost,
   if (!videoPost) return nullptr;
   videoPost->Remove();
   videoPost->settings_ = this;
-  return PutIn(videoPosts_, std::move(videoPost), pred);
+  return ElementList::PutIn(videoPosts_, std::move(videoPost), pred);
 }
 
 VideoPost* RenderSettings::GetFirstVideoPost() const {
@@ -441,7 +470,7 @@ SceneObject* Document::InsertObject(std::unique_ptr<SceneObject> object, SceneOb
   object->Remove();
   object->parent_ = parent;
   object->document_ = parent ? nullptr : this;
-  return PutIn(parent ? parent->children_ : objects_, std::move(object), pred);
+  return ElementList::PutIn(parent ? parent->children_ : objects_, std::move(object), pred);
 }
 
 namespace {
@@ -465,7 +494,7 @@ Material* Document::InsertMaterial(std::unique_ptr<Material> material, const Mat
   if (!material) return nullptr;
   material->Remove();
   material->document_ = this;
-  return PutIn(materials_, std::move(material), pred);
+  return ElementList::PutIn(materials_, std::move(material), pred);
 }
 
 Material* Document::SearchMaterial(const String& name) const {
@@ -476,7 +505,7 @@ Material* Document::SearchMaterial(const String& name) const {
 }
 
 Int32 Document::IndexOfMaterial(const Material* material) const {
-  return IndexIn(materials_, material);
+  return ElementList::IndexOf(materials_, material);
 }
 
 void Document::SetActiveRenderSettings(std::unique_ptr<RenderSettings> settings) {

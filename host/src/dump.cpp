@@ -21,8 +21,15 @@ struct Overloaded : Ts... {
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
+// JSON has no number for an infinity or a NaN: those go as {"float": "inf"}, "-inf" or "nan"
+// (a NaN's sign and payload are not kept), so that they read back instead of turning null.
+ordered_json FloatJson(Float v) {
+  if (std::isfinite(v)) return v;
+  return {{kNonFiniteFloatKey, std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf"}};
+}
+
 ordered_json VectorJson(const Vector& v) {
-  return ordered_json::array({v.x, v.y, v.z});
+  return ordered_json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)});
 }
 
 // How a link shows: `owner` is the material whose shaders a link may point to.
@@ -42,7 +49,7 @@ ordered_json ValueJson(const ParamValue& value, const Material* owner, JsonStyle
   return std::visit(Overloaded{
                         [](bool v) { return ordered_json(v); },
                         [](Int32 v) { return ordered_json(v); },
-                        [](Float v) { return ordered_json(v); },
+                        [](Float v) { return FloatJson(v); },
                         [](const Vector& v) { return VectorJson(v); },
                         [](const String& v) { return ordered_json(v.ToUtf8()); },
                         [style](const HostFilename& v) {
@@ -112,7 +119,7 @@ ordered_json PortValueJson(const PortValue& value) {
   return std::visit(Overloaded{
                         [](bool v) { return ordered_json(v); },
                         [](Int32 v) { return ordered_json(v); },
-                        [](Float v) { return ordered_json(v); },
+                        [](Float v) { return FloatJson(v); },
                         [](const Vector& v) { return VectorJson(v); },
                         [](const String& v) { return ordered_json(v.ToUtf8()); },
                     },
@@ -187,12 +194,24 @@ ordered_json RenderSettingsJson(const RenderSettings* settings, JsonStyle style)
 
 // ---- The tree
 
+// Both are appended piece by piece: GCC 12 at -O3 raises a false -Wrestrict inside the
+// standard library for a literal plus a temporary string ("(" + FloatText(...)).
 std::string Quoted(const String& text) {
-  return "\"" + text.ToUtf8() + "\"";
+  std::string quoted(1, '"');
+  quoted += text.ToUtf8();
+  quoted += '"';
+  return quoted;
 }
 
 std::string VectorText(const Vector& v) {
-  return "(" + FloatText(v.x) + ", " + FloatText(v.y) + ", " + FloatText(v.z) + ")";
+  std::string text(1, '(');
+  text += FloatText(v.x);
+  text += ", ";
+  text += FloatText(v.y);
+  text += ", ";
+  text += FloatText(v.z);
+  text += ')';
+  return text;
 }
 
 std::string ValueText(const ParamValue& value, const Material* owner) {

@@ -1,16 +1,18 @@
 #include "host/resource.h"
 
 #include <cctype>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include "host/console.h"
 #include "host/file.h"
+#include "safe_io.h"
 
 namespace host {
 namespace {
+
+// Dialog resources are a few kilobytes; a file far larger is no dialog resource.
+constexpr size_t kMaxResourceFileBytes = 16u << 20;
 
 struct Token {
   enum class Kind { kWord, kNumber, kText, kOpen, kClose, kEnd };
@@ -290,13 +292,14 @@ bool GeResource::Load(const HostFilename& pluginFolder) {
     const HostFilename name = browse->GetFilename();
     if (browse->IsDir() || !name.CheckSuffix("res")) continue;
     const HostFilename path = dialogFolder + name;
-    std::ifstream file(path.ToNative(), std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
+    std::string text;
+    std::string reason;
     std::vector<DialogLayout> parsed;
     String error;
-    if (!file || !ParseDialogResource(text.str(), parsed, error)) {
-      if (error.IsEmpty()) error = String("cannot be read");
+    if (!internal::ReadRegularFile(path.ToNative(), text, kMaxResourceFileBytes, reason)) {
+      error = String::FromUtf8(" cannot be read: " + reason);
+    }
+    if (!error.IsEmpty() || !ParseDialogResource(text, parsed, error)) {
       ShowHostError(String("Dialog resource ") + path.GetString() + String(":") + error);
       whole = false;
       continue;

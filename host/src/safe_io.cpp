@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/faults.h"
+
 namespace host::internal {
 namespace {
 
@@ -117,7 +119,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   }
   const std::filesystem::path folder =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  // The name is appended piece by piece: GCC 12 at -O3 raises a false -Wrestrict inside the
+  // standard library for a literal plus a temporary string.
+  std::string hidden(1, '.');
+  hidden += path.filename().string();
+  hidden += ".XXXXXX";
+  std::string pattern = (folder / hidden).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   Descriptor fd(::mkstemp(name.data()));
@@ -150,6 +157,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   }
   if (::fsync(fd.get()) != 0) return fail(errno);
   if (::close(fd.release()) != 0) return fail(errno);
+  // The injected fault strikes at the last moment, when everything but the rename is done.
+  if (faults::ShouldFail(faults::Fault::kFileWrite)) return fail(EIO);
   if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
   // The rename itself lasts once the folder is on the disk too.
   Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

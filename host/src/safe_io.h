@@ -29,7 +29,8 @@ bool ReadRegularFile(const std::filesystem::path& path, std::string& bytes, size
 /// Writes `bytes` to `path` as a whole: into a new file beside it, flushed to the disk, then
 /// renamed over `path`. Only a regular file is replaced (a device, FIFO or folder of that
 /// name is refused). On any failure the new file is removed, `path` keeps what it held and
-/// the answer is false, with the reason in `error`.
+/// the answer is false, with the reason in `error`. The fault kFileWrite fails it just
+/// before the rename.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string& error);
 

@@ -1,16 +1,16 @@
 #include "host/scenefile.h"
 
 #include <cctype>
-#include <fstream>
+#include <cmath>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <type_traits>
 #include <variant>
 
 #include "host/dump.h"
 #include "host/faults.h"
 #include "loading.h"
+#include "safe_io.h"
 
 namespace host {
 namespace {
@@ -18,8 +18,18 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kFormatKey = "lumivaneScene";
-// Larger files are refused rather than read whole into memory.
-constexpr std::uintmax_t kMaxSceneFileBytes = 64u << 20;
+
+// A Float that JSON has no number for, as {"float": "inf"}; null for a text that names none.
+std::optional<Float> NonFiniteFloat(const json& value) {
+  if (!value.is_object() || value.size() != 1) return std::nullopt;
+  const auto text = value.find(kNonFiniteFloatKey);
+  if (text == value.end() || !text->is_string()) return std::nullopt;
+  const std::string& name = text->get_ref<const std::string&>();
+  if (name == "inf") return std::numeric_limits<Float>::infinity();
+  if (name == "-inf") return -std::numeric_limits<Float>::infinity();
+  if (name == "nan") return std::numeric_limits<Float>::quiet_NaN();
+  return std::nullopt;
+}
 
 // Reads one scene file's JSON into a document; the first fault found ends the load and is
 // kept in `error`, with the place where it was found.
@@ -75,10 +85,17 @@ class SceneReader {
 
   bool ReadVector(const json& value, const std::string& where, Vector* out) {
     if (!value.is_array() || value.size() != 3) return Fail(where, "not a vector [x, y, z]");
-    for (const json& part : value) {
-      if (!part.is_number()) return Fail(where, "not a vector [x, y, z]");
+    Float parts[3];
+    for (size_t i = 0; i < 3; ++i) {
+      if (value[i].is_number()) {
+        parts[i] = value[i].get<Float>();
+      } else if (const std::optional<Float> special = NonFiniteFloat(value[i])) {
+        parts[i] = *special;
+      } else {
+        return Fail(where, "not a vector [x, y, z]");
+      }
     }
-    *out = Vector{value[0].get<Float>(), value[1].get<Float>(), value[2].get<Float>()};
+    *out = Vector{parts[0], parts[1], parts[2]};
     return true;
   }
 
@@ -108,6 +125,8 @@ class SceneReader {
       *out = v;
     } else if (value.is_number_float()) {
       *out = value.get<Float>();
+    } else if (const std::optional<Float> special = NonFiniteFloat(value)) {
+      *out = *special;
     } else if (value.is_array()) {
       Vector v;
       if (!ReadVector(value, where, &v)) return false;
@@ -422,6 +441,17 @@ void SetError(String* error, const HostFilename& path, const std::string& what) 
   if (error) *error = String::FromUtf8("scene file \"" + path.GetString().ToUtf8() + "\": " + what);
 }
 
+// Whether some object of `list` (at `depth`) or below it lies deeper than the loader takes.
+// The walk stops one level past the limit, so that it never goes deeper than a load does.
+bool NestsTooDeep(const std::vector<std::unique_ptr<SceneObject>>& list, Int32 depth) {
+  if (list.empty()) return false;
+  if (depth > kSceneFileMaxDepth) return true;
+  for (const auto& object : list) {
+    if (NestsTooDeep(object->Children(), depth + 1)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Document> LoadDocument(const HostFilename& path, Int32 filter, String* error) {
@@ -433,20 +463,14 @@ std::unique_ptr<Document> LoadDocument(const HostFilename& path, Int32 filter, S
     SetError(error, path, "no such file");
     return nullptr;
   }
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path.ToNative(), ec);
-  if (ec || size > kMaxSceneFileBytes) {
-    SetError(error, path, ec ? "cannot be read" : "too large for a scene file");
+  std::string text;
+  std::string reason;
+  if (!internal::ReadRegularFile(path.ToNative(), text, kSceneFileMaxBytes, reason)) {
+    SetError(error, path,
+             reason == "too large" ? "too large for a scene file" : "cannot be read: " + reason);
     return nullptr;
   }
-  std::ifstream in(path.ToNative(), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    SetError(error, path, "cannot be read");
-    return nullptr;
-  }
-  const json root = json::parse(text.str(), nullptr, false);
+  const json root = json::parse(text, nullptr, false);
   if (root.is_discarded()) {
     SetError(error, path, "not JSON text (not a scene file of this format)");
     return nullptr;
@@ -462,16 +486,41 @@ std::unique_ptr<Document> LoadDocument(const HostFilename& path, Int32 filter, S
 }
 
 bool SaveDocument(const Document& document, const HostFilename& path, String* error) {
+  const auto refuse = [&](const std::string& why) {
+    SetError(error, path, why + "; not saved");
+    return false;
+  };
+  // Checked before the scene is turned into JSON, which goes as deep as the objects do.
+  if (NestsTooDeep(document.Objects(), 1)) {
+    return refuse("objects nest deeper than " + std::to_string(kSceneFileMaxDepth) +
+                  " levels, more than a scene file holds");
+  }
   nlohmann::ordered_json file;
   file[kFormatKey] = kSceneFileVersion;
   const nlohmann::ordered_json scene = SceneJson(document, JsonStyle::kSceneFile);
   for (const auto& [key, value] : scene.items()) file[key] = value;
-  std::ofstream out(path.ToNative(), std::ios::binary | std::ios::trunc);
-  out << file.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-  out.close();
-  if (!out) {
-    SetError(error, path, "cannot be written");
-    return false;
+  constexpr auto kReplace = nlohmann::ordered_json::error_handler_t::replace;
+  std::string text = file.dump(2, ' ', false, kReplace) + '\n';
+  // Indented for people to read; a large scene whose indentation alone would pass the limit
+  // is written without it.
+  if (text.size() > kSceneFileMaxBytes) text = file.dump(-1, ' ', false, kReplace) + '\n';
+  if (text.size() > kSceneFileMaxBytes) {
+    return refuse("the scene takes more than " + std::to_string(kSceneFileMaxBytes >> 20) +
+                  " MB, more than a scene file holds");
+  }
+  // The file is written only when the loader takes it back whole, so that a save can never
+  // leave a file that does not load.
+  {
+    const internal::SceneLoading loading;
+    std::unique_ptr<Document> check = Document::Alloc();
+    SceneReader reader(*check, kSceneFilterAll);
+    if (!reader.Read(json::parse(text, nullptr, false))) {
+      return refuse("it would not load back (" + reader.Error() + ")");
+    }
+  }
+  std::string reason;
+  if (!internal::WriteFileAtomically(path.ToNative(), text, reason)) {
+    return refuse("cannot be written: " + reason);
   }
   return true;
 }

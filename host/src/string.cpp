@@ -208,11 +208,11 @@ Int32 String::ParseInt32(std::string_view utf8, bool* parsed) {
   if (digits.empty()) return 0;
   long long value = 0;
   const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    return digits[0] == '-' ? std::numeric_limits<Int32>::min() : std::numeric_limits<Int32>::max();
+  if (result.ec == std::errc::result_out_of_range || value < std::numeric_limits<Int32>::min() ||
+      value > std::numeric_limits<Int32>::max()) {
+    return 0;
   }
-  return static_cast<Int32>(std::clamp<long long>(value, std::numeric_limits<Int32>::min(),
-                                                  std::numeric_limits<Int32>::max()));
+  return static_cast<Int32>(value);
 }
 
 Float String::ParseFloat(std::string_view utf8) {
@@ -220,14 +220,9 @@ Float String::ParseFloat(std::string_view utf8) {
   if (number.empty()) return 0.0;
   Float value = 0.0;
   const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Overflow keeps its sign as an infinity; underflow reads as zero.
-    const bool tiny =
-        number.find("e-") != std::string_view::npos || number.find("E-") != std::string_view::npos;
-    if (tiny) return 0.0;
-    return number[0] == '-' ? -std::numeric_limits<Float>::infinity()
-                            : std::numeric_limits<Float>::infinity();
-  }
+  // A number too large to hold reads as 0, as a text of no number does, so that what is read
+  // is always finite; a number too small to hold is 0 anyway.
+  if (result.ec == std::errc::result_out_of_range) return 0.0;
   return value;
 }
 

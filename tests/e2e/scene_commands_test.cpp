@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "host/filename.h"
 #include "scene_run.h"
@@ -14,7 +15,72 @@ namespace {
 
 using namespace e2e;
 
-class SceneCommands : public e2e::SceneRun {};
+class SceneCommands : public e2e::SceneRun {
+ protected:
+  std::string Slurp(const std::string& name) const {
+    std::ifstream in(Temp(name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  /// A set in the test's folder: its description file and the files it names.
+  std::string MakeSet(const std::string& name, const std::string& ibl,
+                      const std::vector<std::pair<std::string, std::string>>& files = {}) const {
+    const fs::path folder = folder_ / name;
+    fs::create_directories(folder);
+    std::ofstream(folder / "set.ibl", std::ios::binary) << ibl;
+    for (const auto& [file, content] : files) std::ofstream(folder / file) << content;
+    return folder.string();
+  }
+};
+
+// Numbers too large to hold read as 0, so the scene built from them is finite; a scene that
+// holds infinities all the same (the card scale is the option times LSmulti) is saved so that
+// it loads back.
+TEST_F(SceneCommands, HugeNumbersGiveScenesThatLoadBack) {
+  const std::string huge =
+      MakeSet("Huge",
+              "[Header]\nName = Huge\nNorth = 1e999\nHeight = -1e999\n[Background]\n"
+              "BGfile = bg.png\nBGu = 1e999\n[Sun]\nSUNcolor = 1e999,255,255\nSUNmulti = 1e999\n"
+              "SUNu = 1e999\n[Light1]\nLIGHTname = Fill\nLIGHTmulti = 1e999\nLIGHTu = -1e999\n");
+  const ordered_json finite = Scene({"apply", huge, "--out", Temp("huge.c4d")});
+  EXPECT_EQ(finite.dump().find("\"float\""), std::string::npos) << finite.dump(2);
+  EXPECT_EQ(Scene({"clear", "--scene", Temp("huge.c4d")})["objects"].size(), 0u);
+
+  const ordered_json scaled = Scene(
+      {"apply", Set("Studio_Cards"), "--lightsmithScale", "1e308", "--out", Temp("scaled.c4d")});
+  const ordered_json infinite = {{"float", "inf"}};
+  const auto softboxScale = [](const ordered_json& set) {
+    return ChildNamed(set["children"][4], "softbox")["scale"];
+  };
+  EXPECT_EQ(softboxScale(scaled["objects"][0]),
+            ordered_json::array({infinite, infinite, infinite}));
+  // Loaded back under a second apply, which hides the first set.
+  const ordered_json loaded = Scene({"apply", Set("Harbour_Dawn"), "--scene", Temp("scaled.c4d")});
+  EXPECT_EQ(softboxScale(loaded["objects"][1]), softboxScale(scaled["objects"][0]));
+}
+
+// A save that the loader would refuse (a card nested as deep as a card file may go ends up
+// deeper in the scene) fails with the reason and leaves the scene file as it was.
+TEST_F(SceneCommands, ASaveThatWouldNotLoadBackKeepsTheOldScene) {
+  std::string card = R"({"type": 5140})";
+  for (int depth = 1; depth < 200; ++depth) card = R"({"type": 5140, "children": [)" + card + "]}";
+  const std::string deep =
+      MakeSet("Deep", "[Header]\nName = Deep\n[Lightsmith1]\nLSobjectfile = card.c4d\n",
+              {{"card.c4d", R"({"lumivaneScene": 1, "objects": [)" + card + "]}"}});
+  ASSERT_EQ(RunHost({"apply", Set("Harbour_Dawn"), "--out", Temp("work.c4d")}).status, 0);
+  const std::string before = Slurp("work.c4d");
+  ASSERT_FALSE(before.empty());
+
+  const auto run = RunHost({"apply", deep, "--scene", Temp("work.c4d"), "--out", Temp("work.c4d")});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("objects nest deeper than 200 levels, more than a scene file holds; "
+                         "not saved"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(Slurp("work.c4d"), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 2) << "Deep, work.c4d, no other";
+}
 
 TEST_F(SceneCommands, ApplyASetWithLights) {
   const ordered_json scene = Scene({"apply", Set("Glacier_Lights")});
@@ -173,6 +239,12 @@ TEST_F(SceneCommands, BadInputIsAnErrorAndWritesNothing) {
        "not JSON"},
       {{"apply", Temp("no-set"), "--out", Temp("o.c4d")}, 1, "no such set folder"},
       {{"clear"}, 2, "--scene"},
+      {{"apply", Set("Harbour_Dawn"), "--out", ""}, 2, "--out: an empty file name"},
+      {{"apply", Set("Harbour_Dawn"), "--scene", "", "--out", Temp("o.c4d")},
+       2,
+       "--scene: an empty file name"},
+      {{"clear", "--scene", "", "--out", Temp("o.c4d")}, 2, "--scene: an empty file name"},
+      {{"clear", "--scene", Temp("junk.c4d"), "--out", ""}, 2, "--out: an empty file name"},
       {{"clear", "--scene", Temp("junk.c4d"), "--out", Temp("o.c4d")}, 1, "not JSON"},
   };
   for (const Case& c : cases) {

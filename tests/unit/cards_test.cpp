@@ -37,6 +37,13 @@ class Cards : public SceneTest {
     Doc()->EndUndo();
   }
   SceneObject* Group(size_t i = 0) { return setNull_->Children()[i + 1].get(); }
+  // A new active document with the set's two nulls (the old ones go with the old document).
+  void NewDocument() {
+    SetActiveDocument(Document::Alloc());
+    ResetSceneCounters();
+    setNull_ = AddObject(kSetNullName);
+    presetNull_ = AddObject("Test Set", kObjectNull, setNull_);
+  }
 
   LightsmithEntry entry_;
   SceneObject* setNull_ = nullptr;
@@ -220,10 +227,7 @@ TEST_F(Cards, HostFailures) {
        {"sIBL LS frame", "sIBL LS illum."}},
   };
   for (const Case& c : cases) {
-    SetActiveDocument(Document::Alloc());
-    ResetSceneCounters();
-    setNull_ = AddObject(kSetNullName);
-    presetNull_ = AddObject("Test Set", kObjectNull, setNull_);
+    NewDocument();
     faults::Arm(c.fault, 0, 1, c.qualifier);
     Create({entry_});
     EXPECT_EQ(ChildNames(*Doc(), setNull_), c.groups) << c.what;
@@ -234,14 +238,12 @@ TEST_F(Cards, HostFailures) {
     EXPECT_EQ(MaterialNames(*Doc()), c.materials) << c.what;
   }
   // Without its texture tag the material stays in the document, on no card.
-  SetActiveDocument(Document::Alloc());
-  setNull_ = AddObject(kSetNullName);
+  NewDocument();
   faults::Arm(faults::Fault::kElementAlloc, 0, 1, kTagTexture);
   Create({entry_});
   EXPECT_EQ(TagTypes(*Doc()->SearchObject("panel")), std::vector<Int32>{5612});
   // The shader that could not be made is left out of the material.
-  SetActiveDocument(Document::Alloc());
-  setNull_ = AddObject(kSetNullName);
+  NewDocument();
   faults::Arm(faults::Fault::kElementAlloc, 0, 1, kShaderBitmap);
   Create({entry_});
   EXPECT_TRUE(Doc()->SearchMaterial(kIlluminatedCardMaterialName)->Shaders().empty());

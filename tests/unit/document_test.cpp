@@ -134,6 +134,89 @@ TEST(Document, FreeingADocumentFreesEverythingInIt) {
   EXPECT_EQ(LiveElementCount(), before);
 }
 
+// Each list's walk (GetNext, GetPred, GetDown, the index look-ups) agrees with the list's order
+// after every kind of change: insertions at the front, in the middle and at the end, removals,
+// moves between lists and tags brought back by an undo.
+TEST(Document, NeighboursFollowEveryChangeOfAList) {
+  auto doc = Document::Alloc();
+  const auto walkMatches = [](const std::vector<std::unique_ptr<SceneObject>>& list) {
+    std::vector<const SceneObject*> forward;
+    for (SceneObject* o = list.empty() ? nullptr : list.front().get(); o; o = o->GetNext()) {
+      forward.push_back(o);
+    }
+    std::vector<const SceneObject*> backward;
+    for (SceneObject* o = list.empty() ? nullptr : list.back().get(); o; o = o->GetPred()) {
+      backward.insert(backward.begin(), o);
+    }
+    std::vector<const SceneObject*> expected;
+    for (const auto& o : list) expected.push_back(o.get());
+    return forward == expected && backward == expected;
+  };
+  SceneObject* a = Add(*doc, "a");
+  SceneObject* b = Add(*doc, "b", nullptr, a);
+  Add(*doc, "front");
+  Add(*doc, "middle", nullptr, a);
+  SceneObject* child = Add(*doc, "child", b);
+  EXPECT_EQ(Names(doc->Objects()), (std::vector<std::string>{"front", "a", "middle", "b"}));
+  EXPECT_TRUE(walkMatches(doc->Objects()));
+
+  doc->InsertObject(a->Remove(), b, child);  // from the top level under b, behind its child
+  EXPECT_EQ(Names(doc->Objects()), (std::vector<std::string>{"front", "middle", "b"}));
+  EXPECT_EQ(Names(b->Children()), (std::vector<std::string>{"child", "a"}));
+  EXPECT_TRUE(walkMatches(doc->Objects()));
+  EXPECT_TRUE(walkMatches(b->Children()));
+  EXPECT_EQ(a->GetPred(), child);
+  EXPECT_EQ(child->GetNext(), a);
+  EXPECT_EQ(a->GetNext(), nullptr);
+
+  std::unique_ptr<SceneObject> loose = doc->SearchObject("middle")->Remove();
+  EXPECT_EQ(loose->GetNext(), nullptr);
+  EXPECT_EQ(loose->GetPred(), nullptr);
+  EXPECT_TRUE(walkMatches(doc->Objects()));
+  // A predecessor from another list counts as none: the object goes first.
+  doc->InsertObject(std::move(loose), nullptr, child);
+  EXPECT_EQ(Names(doc->Objects()), (std::vector<std::string>{"middle", "front", "b"}));
+  EXPECT_TRUE(walkMatches(doc->Objects()));
+
+  Material* first = doc->InsertMaterial(Material::Alloc(kMaterialStandard));
+  Material* second = doc->InsertMaterial(Material::Alloc(kMaterialStandard), first);
+  Material* head = doc->InsertMaterial(Material::Alloc(kMaterialStandard));
+  EXPECT_EQ(doc->IndexOfMaterial(head), 0);
+  EXPECT_EQ(doc->IndexOfMaterial(first), 1);
+  EXPECT_EQ(doc->IndexOfMaterial(second), 2);
+  std::unique_ptr<Material> taken = first->Remove();
+  EXPECT_EQ(doc->IndexOfMaterial(second), 1);
+  EXPECT_EQ(doc->IndexOfMaterial(taken.get()), -1);
+  Shader* s0 = second->InsertShader(Shader::Alloc(kShaderBitmap));
+  Shader* s1 = second->InsertShader(Shader::Alloc(kShaderBitmap));
+  EXPECT_EQ(second->IndexOfShader(s1), 1);
+  EXPECT_EQ(second->IndexOfShader(a), -1);
+  taken->InsertShader(s0->Remove());
+  EXPECT_EQ(second->IndexOfShader(s1), 0);
+  EXPECT_EQ(taken->IndexOfShader(s0), 0);
+
+  RenderSettings* settings = doc->GetActiveRenderSettings();
+  VideoPost* p1 = settings->InsertVideoPost(VideoPost::Alloc(1));
+  VideoPost* p0 = settings->InsertVideoPost(VideoPost::Alloc(0));
+  VideoPost* p2 = settings->InsertVideoPost(VideoPost::Alloc(2), p1);
+  EXPECT_EQ(p0->GetNext(), p1);
+  EXPECT_EQ(p1->GetNext(), p2);
+  EXPECT_EQ(p2->GetNext(), nullptr);
+
+  // Tags that an undo brings back are the object's tags again, in their order.
+  child->InsertTag(Tag::Alloc(1));
+  child->InsertTag(Tag::Alloc(2), child->GetFirstTag());
+  doc->StartUndo();
+  doc->AddUndo(UndoType::kChange, child);
+  child->GetFirstTag()->Remove();
+  doc->EndUndo();
+  ASSERT_TRUE(doc->DoUndo());
+  ASSERT_EQ(child->Tags().size(), 2u);
+  EXPECT_EQ(child->Tags()[1]->Remove()->GetType(), 2);
+  EXPECT_EQ(child->Tags()[0]->Remove()->GetType(), 1);
+  EXPECT_TRUE(child->Tags().empty());
+}
+
 class Undo : public ::testing::Test {
  protected:
   std::unique_ptr<Document> doc_ = Document::Alloc();

@@ -1,10 +1,14 @@
 // Bitmaps: images decoded by the libraries for every format the sets use, the failure
 // answers, and pictures written back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 #include "host/bitmap.h"
 #include "host/faults.h"
@@ -26,8 +30,66 @@ class Bitmaps : public ::testing::Test {
     faults::Reset();
   }
   HostFilename Path(const char* name) const { return HostFilename::FromNative(folder / name); }
+  void Write(const char* name, const std::string& bytes) const {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const char* name) const {
+    std::ifstream in(folder / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
   fs::path folder;
 };
+
+// Little-endian numbers as the files below hold them.
+std::string Le(uint32_t value, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  return out;
+}
+std::string Be32(uint32_t value) {
+  std::string out;
+  for (int i = 3; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  return out;
+}
+
+// A 138-byte uncompressed RGB TIFF whose header claims `width` x `height` pixels in one strip
+// that the file does not hold.
+std::string ClaimingTiff(uint32_t width, uint32_t height) {
+  struct Entry {
+    uint16_t tag;
+    uint16_t type;  // 3 SHORT, 4 LONG
+    uint32_t count;
+    uint32_t value;
+  };
+  const Entry entries[] = {
+      {256, 4, 1, width}, {257, 4, 1, height}, {258, 3, 3, 122},  // bits per sample at 122
+      {259, 3, 1, 1},     {262, 3, 1, 2},      {273, 4, 1, 128},  // the strip at 128
+      {277, 3, 1, 3},     {278, 4, 1, height}, {279, 4, 1, width * 3 * height},
+  };
+  std::string file = "II" + Le(42, 2) + Le(8, 4) + Le(std::size(entries), 2);
+  for (const Entry& e : entries) {
+    file += Le(e.tag, 2) + Le(e.type, 2) + Le(e.count, 4) + Le(e.value, 4);
+  }
+  file += Le(0, 4);                        // no next directory
+  file += Le(8, 2) + Le(8, 2) + Le(8, 2);  // 8 bits per sample at 122
+  file.resize(138, '\x7f');                // the first bytes of the strip
+  return file;
+}
+
+// A PNG that stops after its header, which claims `width` x `height` RGB pixels.
+std::string ClaimingPng(uint32_t width, uint32_t height) {
+  return std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + "IHDR" + Be32(width) + Be32(height) +
+         std::string("\x08\x02\x00\x00\x00", 5) + Be32(0);
+}
+
+// A 24-bit BMP of 54 bytes, all header, that claims `width` x `height` pixels.
+std::string ClaimingBmp(uint32_t width, uint32_t height) {
+  return "BM" + Le(54, 4) + Le(0, 4) + Le(54, 4) + Le(40, 4) + Le(width, 4) + Le(height, 4) +
+         Le(1, 2) + Le(24, 2) + Le(0, 4) + Le(0, 4) + Le(2835, 4) + Le(2835, 4) + Le(0, 4) +
+         Le(0, 4);
+}
 
 TEST_F(Bitmaps, TheGeneratedTiffPicturesDecode) {
   auto bitmap = BaseBitmap::Alloc();
@@ -86,6 +148,54 @@ TEST_F(Bitmaps, FailuresAnswerTheirImageResultAndKeepThePicture) {
 
   faults::Arm(faults::Fault::kBitmapAlloc);
   EXPECT_EQ(BaseBitmap::Alloc(), nullptr);
+}
+
+// The size an image claims is weighed before anything is allocated for it: more pixels than
+// the host decodes, or more than the file can hold, is refused at once. A FIFO is no image
+// file and is not waited on.
+TEST_F(Bitmaps, ClaimedSizesAreWeighedBeforeAllocating) {
+  Write("huge.tif", ClaimingTiff(30000, 30000));
+  ASSERT_EQ(fs::file_size(folder / "huge.tif"), 138u);
+  Write("big.tif", ClaimingTiff(8000, 8000));
+  Write("small.tif", ClaimingTiff(4, 4));
+  Write("huge.png", ClaimingPng(16000, 16000));
+  Write("big.bmp", ClaimingBmp(8000, 8000));
+  ASSERT_EQ(::mkfifo((folder / "pipe.tif").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    Int32 result;
+  };
+  const Case cases[] = {
+      {"huge.tif", kImageResultOutOfMemory},     // 900 million pixels, past kMaxImagePixels
+      {"huge.png", kImageResultOutOfMemory},     // 256 million
+      {"big.tif", kImageResultFileStructure},    // 64 million pixels in 138 bytes
+      {"big.bmp", kImageResultFileStructure},    // 64 million pixels in 54 bytes
+      {"small.tif", kImageResultFileStructure},  // fits, but its strip is cut short
+      {"pipe.tif", kImageResultFileError},      {"pipe.png", kImageResultFileError},
+  };
+  for (const Case& c : cases) {
+    BaseBitmap bitmap;
+    EXPECT_EQ(bitmap.Init(Path(c.name)), c.result) << c.name;
+    EXPECT_EQ(bitmap.GetBw(), 0) << c.name;
+  }
+}
+
+// A picture that cannot be put in place leaves the file that was there, and nothing beside it.
+TEST_F(Bitmaps, AFailedSaveKeepsTheOldFile) {
+  BaseBitmap picture;
+  ASSERT_TRUE(picture.Init(4, 4));
+  Write("old.png", "the old picture");
+  fs::create_directories(folder / "folder.png" / "inside");
+  faults::Arm(faults::Fault::kFileWrite);
+  EXPECT_FALSE(picture.Save(Path("old.png")));
+  EXPECT_EQ(Read("old.png"), "the old picture");
+  EXPECT_FALSE(picture.Save(Path("folder.png")));
+  EXPECT_TRUE(fs::is_directory(folder / "folder.png" / "inside"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2);
+  ASSERT_TRUE(picture.Save(Path("old.png")));
+  BaseBitmap read;
+  EXPECT_EQ(read.Init(Path("old.png")), kImageResultOk);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Dialog resources: the format's faults are reported with their line, and the manager's
 // layout holds every gadget the window works with, of the right kind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -151,20 +152,25 @@ TEST(GeResource, ABrokenFileIsReportedAndTheOthersStay) {
   fs::create_directories(plugin / "res" / "dialogs");
   std::ofstream(plugin / "res" / "dialogs" / "a.res") << "dialog 1 { button 2 \"Go\" }\n";
   std::ofstream(plugin / "res" / "dialogs" / "b.res") << "dialog 3 {\n  knob 4\n}\n";
+  // A FIFO is no file to read: reported at once instead of waited on.
+  ASSERT_EQ(::mkfifo((plugin / "res" / "dialogs" / "c.res").c_str(), 0600), 0);
   ClearConsole();
   GeResource resource;
   EXPECT_FALSE(resource.Init(HostFilename::FromNative(plugin)));
   EXPECT_NE(resource.FindDialog(1), nullptr);
   EXPECT_EQ(resource.FindDialog(3), nullptr);
-  ASSERT_EQ(ConsoleEntries().size(), 1u);
+  ASSERT_EQ(ConsoleEntries().size(), 2u);
   EXPECT_EQ(ConsoleEntries()[0].text.ToUtf8(), "Dialog resource " +
                                                    (plugin / "res" / "dialogs" / "b.res").string() +
                                                    ":2: unknown gadget kind 'knob'");
+  EXPECT_EQ(ConsoleEntries()[1].text.ToUtf8(), "Dialog resource " +
+                                                   (plugin / "res" / "dialogs" / "c.res").string() +
+                                                   ": cannot be read: not a regular file");
   // The holder answers from its first load: the files are not read again.
   fs::remove_all(plugin);
   EXPECT_FALSE(resource.Init(HostFilename::FromNative(plugin)));
   EXPECT_NE(resource.FindDialog(1), nullptr);
-  EXPECT_EQ(ConsoleEntries().size(), 1u);
+  EXPECT_EQ(ConsoleEntries().size(), 2u);
 }
 
 }  // namespace

@@ -286,6 +286,31 @@ TEST_F(Reader, LightsmithKeys) {
   EXPECT_EQ(r.lightsmiths[2].lsshape, 0);
 }
 
+// A number too large to hold reads as 0 wherever it stands, so that a set's numbers are
+// always finite and a scene built from them can be saved and loaded back.
+TEST_F(Reader, NumbersTooLargeToHoldReadAsZero) {
+  Read(
+      "[Header]\nNorth = 1e999\nHeight = -1e999\n[Background]\nBGmap = 99999999999\n"
+      "BGu = 1e400\n[Sun]\nSUNcolor = 1e999,255,-1e999\nSUNmulti = 2e308\n"
+      "[Light1]\nLIGHTname = Fill\nLIGHTmulti = 1e999\nLIGHTcolor = 255,1e999,0\n"
+      "[Lightsmith1]\nLSwidth = 1e999\nLSmulti = 1e999\nLSscale = -1e999\n",
+      false);
+  const PresetRecord& r = Record();
+  EXPECT_EQ(r.north, 0.0);
+  EXPECT_EQ(r.height, 0.0);
+  EXPECT_EQ(r.bgmap, 0);
+  EXPECT_EQ(r.bgu, 0.0);
+  EXPECT_EQ(r.suncolor, (Vector{0, 1, 0}));
+  EXPECT_EQ(r.sunmulti, 0.0);
+  ASSERT_EQ(r.lightCount, 1);
+  EXPECT_EQ(r.lights[0].lightmulti, 0.0);
+  EXPECT_EQ(r.lights[0].lightcolor, (Vector{1, 0, 0}));
+  ASSERT_EQ(r.lightsmithCount, 1);
+  EXPECT_EQ(r.lightsmiths[0].lswidth, 0.0);
+  EXPECT_EQ(r.lightsmiths[0].lsmulti, 0.0);
+  EXPECT_EQ(r.lightsmiths[0].lsscale, 0.0);
+}
+
 TEST_F(Reader, SunFromALight) {
   const std::string lights =
       "[Light1]\nlightname=Fill\nlightcolor=255,0,0\n"

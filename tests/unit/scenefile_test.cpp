@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <sstream>
 
 #include "host/dump.h"
 #include "host/faults.h"
@@ -28,6 +33,15 @@ class SceneFiles : public ::testing::Test {
     return HostFilename::FromNative(folder_ / name);
   }
   HostFilename Path(const std::string& name) { return HostFilename::FromNative(folder_ / name); }
+  std::string Read(const std::string& name) {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  size_t EntryCount() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder_), {}));
+  }
 
   // A document with one of everything the format keeps.
   static std::unique_ptr<Document> Sample() {
@@ -94,6 +108,115 @@ TEST_F(SceneFiles, SavedSceneLoadsBackTheSame) {
   const SceneObject* sky = loaded->GetFirstObject()->GetDown();
   EXPECT_TRUE(std::holds_alternative<Float>(*sky->GetParameter(1110)));
   EXPECT_EQ(sky->Tags()[1]->GetMaterial(), material);
+}
+
+TEST_F(SceneFiles, NonFiniteFloatsReadBackTheSame) {
+  constexpr Float kInf = std::numeric_limits<Float>::infinity();
+  constexpr Float kNan = std::numeric_limits<Float>::quiet_NaN();
+  const auto doc = Sample();
+  SceneObject* set = doc->GetFirstObject();
+  set->SetRelScale(Vector{kInf, -kInf, kNan});
+  set->SetParameter(1, kInf);
+  set->SetParameter(2, Vector{1.0, kNan, -kInf});
+  doc->Materials()[0]->GetSettings().SetFloat(2012, -kInf);
+  ASSERT_TRUE(SaveDocument(*doc, Path("scene.c4d")));
+  EXPECT_NE(Read("scene.c4d").find(R"("float": "-inf")"), std::string::npos);
+  String error;
+  const auto loaded = LoadDocument(Path("scene.c4d"), kSceneFilterAll, &error);
+  ASSERT_NE(loaded, nullptr) << error.ToUtf8();
+  EXPECT_EQ(SceneJson(*loaded, JsonStyle::kSceneFile), SceneJson(*doc, JsonStyle::kSceneFile));
+  const SceneObject* back = loaded->GetFirstObject();
+  EXPECT_EQ(back->GetRelScale().x, kInf);
+  EXPECT_EQ(back->GetRelScale().y, -kInf);
+  EXPECT_TRUE(std::isnan(back->GetRelScale().z));
+  EXPECT_EQ(std::get<Float>(*back->GetParameter(1)), kInf);
+  EXPECT_TRUE(std::isnan(std::get<Vector>(*back->GetParameter(2)).y));
+  EXPECT_EQ(loaded->Materials()[0]->GetSettings().GetFloat(2012), -kInf);
+  // The dump for tools shows them the same way instead of as null.
+  EXPECT_EQ(SceneJson(*doc)["objects"][0]["params"]["1"], (ordered_json{{"float", "inf"}}));
+
+  // Only the three names stand for a Float.
+  EXPECT_EQ(LoadDocument(Write("bad.c4d", R"({"lumivaneScene": 1, "objects": [{"type": 1,
+                                  "position": [0, {"float": "Infinity"}, 0]}]})"),
+                         kSceneFilterAll, &error),
+            nullptr);
+  EXPECT_NE(error.ToUtf8().find("objects[0].position: not a vector"), std::string::npos);
+}
+
+// A save that its loader would refuse, or that cannot be written, fails with the reason and
+// leaves the file that was there, with no new file beside it.
+TEST_F(SceneFiles, AFailedSaveKeepsTheOldFile) {
+  const auto deep = [] {
+    auto doc = Document::Alloc();
+    SceneObject* parent = nullptr;
+    for (Int32 depth = 1; depth <= kSceneFileMaxDepth + 1; ++depth) {
+      parent = doc->InsertObject(SceneObject::Alloc(kObjectNull), parent, nullptr);
+    }
+    return doc;
+  };
+  const auto oddVisibility = [] {
+    auto doc = Sample();
+    doc->GetFirstObject()->SetRenderMode(7);
+    return doc;
+  };
+  struct Case {
+    const char* name;
+    std::unique_ptr<Document> document;
+    std::string target;
+    std::string reason;
+    bool writeFault = false;
+  };
+  fs::create_directories(folder_ / "folder.c4d" / "inside");
+  Case cases[] = {
+      {"too deep", deep(), "scene.c4d",
+       "objects nest deeper than 200 levels, more than a scene file holds"},
+      {"odd visibility", oddVisibility(), "scene.c4d",
+       "would not load back (objects[0].renderVisibility: not 0, 1 or 2)"},
+      {"a folder in the way", Sample(), "folder.c4d", "cannot be written: not a regular file"},
+      {"a write that fails", Sample(), "scene.c4d", "cannot be written: Input/output error",
+       true},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("scene.c4d", "the old scene");
+    if (c.writeFault) faults::Arm(faults::Fault::kFileWrite);
+    String error;
+    EXPECT_FALSE(SaveDocument(*c.document, Path(c.target), &error));
+    EXPECT_NE(error.ToUtf8().find(c.reason + "; not saved"), std::string::npos) << error.ToUtf8();
+    EXPECT_EQ(Read("scene.c4d"), "the old scene");
+    EXPECT_EQ(EntryCount(), 2u) << "nothing but the old scene and the folder";
+  }
+  // One level less is what the loader takes, and is saved.
+  auto fits = deep();
+  SceneObject* bottom = fits->GetFirstObject();
+  while (bottom->GetDown()) bottom = bottom->GetDown();
+  bottom->Remove();
+  String error;
+  ASSERT_TRUE(SaveDocument(*fits, Path("scene.c4d"), &error)) << error.ToUtf8();
+  EXPECT_NE(LoadDocument(Path("scene.c4d"), kSceneFilterAll), nullptr);
+}
+
+// Indentation grows with the depth: thousands of objects at the deepest level would pass the
+// size limit indented, and are written without white space instead.
+TEST_F(SceneFiles, ALargeSceneIsWrittenWithoutIndentation) {
+  auto doc = Document::Alloc();
+  SceneObject* parent = nullptr;
+  for (Int32 depth = 1; depth < kSceneFileMaxDepth; ++depth) {
+    parent = doc->InsertObject(SceneObject::Alloc(kObjectNull), parent, nullptr);
+  }
+  constexpr Int32 kLeaves = 4000;
+  for (Int32 i = 0; i < kLeaves; ++i) {
+    doc->InsertObject(SceneObject::Alloc(kObjectLight), parent, nullptr);
+  }
+  String error;
+  ASSERT_TRUE(SaveDocument(*doc, Path("large.c4d"), &error)) << error.ToUtf8();
+  EXPECT_LE(fs::file_size(folder_ / "large.c4d"), kSceneFileMaxBytes);
+  EXPECT_EQ(Read("large.c4d").find("\n "), std::string::npos);
+  const auto loaded = LoadDocument(Path("large.c4d"), kSceneFilterAll, &error);
+  ASSERT_NE(loaded, nullptr) << error.ToUtf8();
+  const SceneObject* deepest = loaded->GetFirstObject();
+  while (deepest->GetDown()) deepest = deepest->GetDown();
+  EXPECT_EQ(deepest->GetUp()->Children().size(), static_cast<size_t>(kLeaves));
 }
 
 TEST_F(SceneFiles, ObjectsOnlyLeavesMaterialsAndSettingsOut) {
@@ -164,6 +287,11 @@ TEST_F(SceneFiles, MissingFileAndLoadFault) {
   String error;
   EXPECT_EQ(LoadDocument(Path("missing.c4d"), kSceneFilterAll, &error), nullptr);
   EXPECT_NE(error.ToUtf8().find("no such file"), std::string::npos);
+  // A FIFO is no file to read: refused at once instead of waiting for a writer.
+  ASSERT_EQ(::mkfifo((folder_ / "pipe.c4d").c_str(), 0600), 0);
+  EXPECT_EQ(LoadDocument(Path("pipe.c4d"), kSceneFilterAll, &error), nullptr);
+  EXPECT_NE(error.ToUtf8().find("cannot be read: not a regular file"), std::string::npos)
+      << error.ToUtf8();
   EXPECT_EQ(LoadDocument(HostFilename::FromNative(folder_), kSceneFilterAll), nullptr);
 
   const HostFilename good = Write("good.c4d", R"({"lumivaneScene": 1})");

@@ -7,6 +7,8 @@
 // it, and the raw pointer that the insertion answers stays valid until the element is removed
 // (Remove hands it back) or its owner is freed. Links and undo records refer to elements
 // weakly: they answer null for an element that has been freed, never a dangling pointer.
+// The predecessor that an insertion takes must be null or an element that still exists, as
+// in the host application; an existing element outside the list counts as none.
 #pragma once
 
 #include <map>
@@ -119,6 +121,7 @@ class SceneElement {
  private:
   friend class BaseLink;
   friend class Document;
+  friend struct ElementList;
 
   /// A copy of the state that a CHANGE record restores: everything but the element's place,
   /// its children and the elements it owns (tags are part of an object's state).
@@ -133,6 +136,7 @@ class SceneElement {
   std::map<ParamId, ParamValue> params_;
   std::map<Int32, Int32> messages_;
   std::shared_ptr<SceneElement*> anchor_;
+  Int32 slot_ = -1;  // the place in the list of its owner that holds it; -1 while in none
 };
 
 class Material;

@@ -8,6 +8,10 @@
 
 namespace host {
 
+/// The key of the JSON object that stands for a Float without a JSON number, in both styles:
+/// {"float": "inf"}, {"float": "-inf"} or {"float": "nan"}.
+constexpr const char* kNonFiniteFloatKey = "float";
+
 enum class JsonStyle {
   /// Plain values: a path is its text, a material's link to one of its shaders is the shader's
   /// index in `shaders`, other links are the linked element's name (null once it is freed).

@@ -20,6 +20,8 @@ enum class Fault {
   kNodeGraph,       // a node-graph operation fails (the qualifier names which)
   kParameterWrite,  // a parameter write does not take (the qualifier is the parameter id)
   kPluginRegister,  // the host refuses a plug-in's registration
+  kFileWrite,       // a file written for good (a scene, a picture) is not put in place: the
+                    // new file is written whole and then fails to replace the old one
 };
 
 /// From now on, calls of `fault` (with `qualifier`, where the service passes one) pass `skip`

@@ -24,11 +24,15 @@
 //                                 "params": PARAMS }, ...] }
 //   PARAMS   = { "1110": VALUE, "12000.1000": VALUE, ... }   parameter id (two levels: "a.b")
 //   ENTRIES  = { "8000": VALUE, ... }                         container entry id
-//   VEC      = [x, y, z]
+//   VEC      = [FLOAT, FLOAT, FLOAT]           x, y, z
+//   FLOAT    = 12.0 | 1.5e3                    a number with a fraction or exponent
+//            | { "float": "inf" }              the three Floats that JSON has no number for:
+//            | { "float": "-inf" }             the infinities and NaN (its sign and payload
+//            | { "float": "nan" }              are not kept)
 //   VALUE    = true | false                    Bool
 //            | 12                              Int32 (a number without fraction or exponent)
-//            | 12.0 | 1.5e3                    Float (a number with a fraction or exponent)
-//            | [x, y, z]                       vector
+//            | FLOAT                           Float
+//            | VEC                             vector
 //            | "text"                          String
 //            | { "path": "text" }              path
 //            | { "shader": i }                 link to the material's i-th shader (entries of a
@@ -41,9 +45,18 @@
 // SceneJson(document, JsonStyle::kSceneFile) writes with extra keys ("material",
 // "materialIndex") reads back. Parameter data types and creators, update counts, undo
 // records, node materials' graphs and links other than the two above are not kept. Objects
-// nest at most kSceneFileMaxDepth deep.
+// nest at most kSceneFileMaxDepth deep (a top-level object is at depth 1), and a file holds
+// at most kSceneFileMaxBytes. The host writes the JSON indented, or without any white space
+// when the indented text would pass that limit.
+//
+// The host never writes a file that it would not load back: a save that would break one of
+// these limits, or that its own loader would refuse for any other reason (an object's
+// visibility other than 0, 1 or 2, say), fails with the reason and writes nothing. A save
+// replaces the file as a whole (a new file beside it, renamed over it), so that a failed or
+// interrupted save leaves the file that was there.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "host/document.h"
@@ -59,15 +72,19 @@ constexpr Int32 kSceneFilterAll =
 
 constexpr Int32 kSceneFileVersion = 1;
 constexpr Int32 kSceneFileMaxDepth = 200;
+// Larger files are refused rather than read whole into memory.
+constexpr size_t kSceneFileMaxBytes = 64u << 20;
 
 /// Loads the scene file at `path` as a new, separate document, taking what `filter` names.
-/// Null when the file is missing, unreadable or no scene file of this format (then `error`,
+/// Null when the file is missing, no regular file (a FIFO or a device is not waited on),
+/// unreadable or no scene file of this format (then `error`,
 /// when given, tells why), or when loading is made to fail (kSceneLoad). A tag's material
 /// link is tied only when materials are loaded too.
 std::unique_ptr<Document> LoadDocument(const HostFilename& path, Int32 filter,
                                        String* error = nullptr);
 
-/// Writes `document` to `path` as a scene file; false (and `error`) when it cannot be written.
+/// Writes `document` to `path` as a scene file, as a whole; false (and `error`) when it cannot
+/// be written or would not load back, and then `path` keeps what it held.
 bool SaveDocument(const Document& document, const HostFilename& path, String* error = nullptr);
 
 }  // namespace host

@@ -55,7 +55,9 @@ class String {
 
   /// Decimal parses (base 10, no unit, no error report): leading white space and a sign are
   /// taken, the read stops at the first character that does not fit; no digits give 0.
-  /// `parsed`, when given, tells whether any digits were found.
+  /// A number that the type cannot hold (beyond the Int32 range, or a Float of more than
+  /// about 1.8e308) gives 0 too, so that the answer is always finite. `parsed`, when given,
+  /// tells whether any digits were found.
   Int32 ParseInt32(bool* parsed = nullptr) const;
   Float ParseFloat() const;
   /// The same parses of a text given as UTF-8 bytes, for callers that hold no String.

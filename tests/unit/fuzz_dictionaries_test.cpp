@@ -1,0 +1,127 @@
+// The fuzz targets' dictionaries (fuzz/*.dict): they parse as libFuzzer reads them, and they
+// hold every word of their format, so that short fuzz runs reach past the first key.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "host/scenefile.h"
+
+namespace {
+
+using namespace host;
+namespace fs = std::filesystem;
+
+const fs::path kSource = LUMIVANE_SOURCE_DIR;
+
+// The words of a dictionary file: `name="word"` lines with \\, \" and \xNN escapes; blank
+// lines and lines starting with # are passed over. A line of another shape fails the test.
+std::set<std::string> Words(const fs::path& file) {
+  std::set<std::string> words;
+  std::ifstream in(file);
+  EXPECT_TRUE(in) << file;
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    const size_t open = line.find('"');
+    if (open == std::string::npos || line.back() != '"' || open + 1 >= line.size()) {
+      ADD_FAILURE() << file << ":" << number << ": not name=\"word\": " << line;
+      continue;
+    }
+    std::string word;
+    for (size_t i = open + 1; i + 1 < line.size(); ++i) {
+      if (line[i] != '\\') {
+        word += line[i];
+      } else if (line[i + 1] == 'x' && i + 3 < line.size()) {
+        word += static_cast<char>(std::stoi(line.substr(i + 2, 2), nullptr, 16));
+        i += 3;
+      } else {
+        word += line[++i];
+      }
+    }
+    words.insert(word);
+  }
+  EXPECT_FALSE(words.empty()) << file;
+  return words;
+}
+
+TEST(FuzzDictionaries, DescriptionFileKeysAndMarkers) {
+  const std::set<std::string> words = Words(kSource / "fuzz" / "ibl_reader.dict");
+  for (const char* marker : {"[Light", "[Lightsmith", "[Header]", "[Sun]"}) {
+    EXPECT_TRUE(words.count(marker)) << marker;
+  }
+  // Every key that the demo collection's description files use, as they spell it.
+  const std::regex keyLine(R"(^\s*([A-Za-z]+)\s*=)");
+  size_t keys = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kSource / "examples")) {
+    if (entry.path().extension() != ".ibl") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      std::smatch match;
+      if (!std::regex_search(line, match, keyLine)) continue;
+      ++keys;
+      EXPECT_TRUE(words.count(match[1].str())) << match[1] << " of " << entry.path();
+    }
+  }
+  EXPECT_GT(keys, 50u);
+}
+
+// Every key that a saved scene holds: a scene with one of everything the format keeps.
+TEST(FuzzDictionaries, SceneFileKeys) {
+  const std::set<std::string> words = Words(kSource / "fuzz" / "scene_file.dict");
+  auto doc = Document::Alloc();
+  SceneObject* parent = doc->InsertObject(SceneObject::Alloc(kObjectNull), nullptr, nullptr);
+  parent->SetName("parent");
+  SceneObject* child = doc->InsertObject(SceneObject::Alloc(kObjectSphere), parent, nullptr);
+  child->SetParameter(1, std::numeric_limits<Float>::infinity());
+  Material* material = doc->InsertMaterial(Material::Alloc(kMaterialStandard));
+  material->SetName("material");
+  material->SetChannelState(kChannelColor, true);
+  Shader* shader = material->InsertShader(Shader::Alloc(kShaderBitmap));
+  shader->SetName("shader");
+  shader->GetSettings().SetFilename(1000, "/sets/bg.png");
+  material->GetSettings().SetLink(8000, shader);
+  auto tag = Tag::Alloc(kTagTexture);
+  tag->SetName("tag");
+  tag->SetMaterial(material);
+  child->InsertTag(std::move(tag));
+  doc->GetActiveRenderSettings()->InsertVideoPost(VideoPost::Alloc(1021096));
+
+  const fs::path file =
+      fs::temp_directory_path() / ("lumivane-dictionary-" + std::to_string(::getpid()) + ".c4d");
+  ASSERT_TRUE(SaveDocument(*doc, HostFilename::FromNative(file)));
+  std::ifstream in(file);
+  const nlohmann::json saved = nlohmann::json::parse(in);
+  fs::remove(file);
+  std::set<std::string> keys;
+  const auto collect = [&keys](const nlohmann::json& value, auto&& self) -> void {
+    if (value.is_object()) {
+      for (const auto& [key, member] : value.items()) {
+        if (key.find_first_not_of("0123456789.-") != std::string::npos) keys.insert(key);
+        self(member, self);
+      }
+    } else if (value.is_array()) {
+      for (const auto& member : value) self(member, self);
+    }
+  };
+  collect(saved, collect);
+  EXPECT_GT(keys.size(), 20u);
+  for (const std::string& key : keys) {
+    EXPECT_TRUE(words.count("\"" + key + "\":")) << key;
+  }
+  for (const char* value : {"\"inf\"", "\"-inf\"", "\"nan\"", "null", "true", "false"}) {
+    EXPECT_TRUE(words.count(value)) << value;
+  }
+}
+
+}  // namespace
