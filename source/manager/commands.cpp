@@ -370,7 +370,10 @@ bool SIBLDialog::ReloadCurrentPreset() {
   if (std::unique_ptr<char[]> buffer = NewBlock<char>(kIblReadLimit)) {
     PresetRecord& preset = g_presets[currentPreset];
     ResetPresetBeforeRead(currentPreset);
+    // The cards go with their count: a read that fails before it counts them again must not
+    // leave a record that claims cards it no longer holds.
     preset.FreeLightsmiths();
+    preset.lightsmithCount = 0;
     const HostFilename folder = preset.folder;
     const HostFilename file = preset.iblFile;
     read = ReadIblFile(folder, file, currentPreset, buffer.get()) > 0;

@@ -190,6 +190,44 @@ TEST_F(Commands, ReloadingThePresetReadsItsFileAgainOrSaysItIsGone) {
   EXPECT_EQ(dialog().currentPreset, 1);
 }
 
+// A reload that cannot read the file says so; a record that lost its cards must not go on
+// claiming them, or the next apply would build cards from nothing.
+TEST_F(Commands, AReloadThatCannotReadSaysSoAndLeavesARecordThatClaimsNothingItLacks) {
+  struct Case {
+    const char* what;
+    faults::Fault fault;
+    Int32 cardsAfter;
+  };
+  const Case cases[] = {
+      {"no file object: the record was reset", faults::Fault::kBaseFileAlloc, 0},
+      {"no read buffer: the record is untouched", faults::Fault::kMemoryBlock, 2},
+  };
+  OpenOnTwoCollections();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(outdoor_ / "Glacier" / "set.ibl",
+              "[Header]\nName = \"Glacier\"\n[Lightsmith1]\nLSname = \"Softbox\"\n"
+              "[Lightsmith2]\nLSname = \"Strip\"\n");
+    Menu(menu::kReloadCollection);
+    ClickThumbnail(1);
+    ASSERT_EQ(dialog().CurrentRecord()->lightsmithCount, 2);
+    ClearMessages();
+
+    faults::Arm(c.fault);
+    Press(gadget::kReloadPreset);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{
+                                  "Lumivane failed to reload the preset file. Has it been moved "
+                                  "to another location?"});
+    const PresetRecord& record = *dialog().CurrentRecord();
+    EXPECT_EQ(record.lightsmithCount, c.cardsAfter);
+    EXPECT_EQ(record.lightsmiths != nullptr, c.cardsAfter > 0);
+    EXPECT_EQ(GadgetText(gadget::kLightsmithCount), String::FromInt(c.cardsAfter));
+    EXPECT_EQ(GadgetText(gadget::kPresetName), String("Glacier"));
+  }
+  Menu(menu::kApplyPreset);
+  EXPECT_TRUE(SceneHasSet());
+}
+
 TEST_F(Commands, ApplyingNeedsASetAndThenClosesTheWindowOnEitherRoad) {
   ASSERT_TRUE(Open());
   Set(gadget::kBgSky, "off");
