@@ -62,6 +62,24 @@ TEST_F(Commands, AddingACollectionTakesOnlyAConfirmedNameAndFolder) {
   EXPECT_EQ(Stored()->GetInt32(1207), 2) << "stored only at the next save or close";
 }
 
+TEST_F(Commands, AnAddThatFindsNoRoomInTheListChangesNothing) {
+  OpenOnTwoCollections();
+  Set(gadget::kCollection, "1");
+  const std::vector<std::string> rows = RowNames();
+  AnswerAddCollection("Night", MakeCollection("night", {"Aurora"}));
+  faults::Arm(faults::Fault::kArrayGrow);
+  Menu(menu::kAddCollection);
+  EXPECT_EQ(user::PendingModalAnswers(), 0u) << "the dialog was answered";
+  EXPECT_EQ(CollectionNames(), (std::vector<std::string>{"Outdoor", "Studio"}));
+  EXPECT_EQ(dialog().collectionCount, 2);
+  EXPECT_EQ(ComboEntries(gadget::kCollection), (std::vector<std::string>{"0 Outdoor", "1 Studio"}));
+  EXPECT_EQ(ComboEntries(gadget::kCollectionOptions), ComboEntries(gadget::kCollection));
+  EXPECT_EQ(dialog().selectedCollection, 1);
+  EXPECT_EQ(GadgetInt(gadget::kCollection), 1);
+  EXPECT_EQ(RowNames(), rows);
+  EXPECT_EQ(CurrentName(), "Softbox");
+}
+
 TEST_F(Commands, RemovingACollectionAsksFirstAndSelectsTheNextOne) {
   OpenOnTwoCollections();
   const fs::path night = MakeCollection("night", {"Aurora"});
@@ -155,6 +173,31 @@ TEST_F(Commands, ChangingTheCollectionWhileFilteringFiltersTheNewSets) {
   EXPECT_EQ(RowNames(), (std::vector<std::string>{"Softbox", "Window"}));
   Set(gadget::kFilterMatch, std::to_string(gadget::kFilterMatchAll));
   EXPECT_TRUE(dialog().settings.matchAll);
+}
+
+// The keywords that matched in the old collection match nothing in the new one: the filter
+// comes off, and the new sets are shown rather than an empty list beside a current set.
+TEST_F(Commands, ChangingTheCollectionWhileFilteringToOneWithoutMatchesShowsItsSetsUnfiltered) {
+  OpenOnTwoCollections();
+  Set(gadget::kFilterKeywords, "glacier");
+  Set(gadget::kFilterField, std::to_string(gadget::kFilterFieldName));
+  Press(gadget::kApplyFilter);
+  ASSERT_TRUE(dialog().filterOn);
+  ClearMessages();
+
+  Set(gadget::kCollectionOptions, "1");
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"No presets matching the filter string were "
+                                                     "found in the collection Studio."});
+  EXPECT_FALSE(dialog().filterOn);
+  EXPECT_TRUE(g_filterBackup.IsEmpty());
+  EXPECT_EQ(dialog().unfilteredCount, 0);
+  EXPECT_EQ(RowNames(), (std::vector<std::string>{"Softbox", "Window"}));
+  EXPECT_EQ(ThumbnailCount(), 2u);
+  EXPECT_EQ(GadgetText(gadget::kStatusLine), String("2 preset(s) loaded"));
+  EXPECT_EQ(CurrentName(), "Softbox");
+  EXPECT_EQ(GadgetText(gadget::kPresetName), String("Softbox"));
+  EXPECT_TRUE(Enabled(gadget::kApplyFilter));
+  EXPECT_FALSE(Enabled(gadget::kClearFilter));
 }
 
 TEST_F(Commands, ReloadingTheCollectionWhileFilteringShowsEverySetWithTheFilterStillOn) {
@@ -424,6 +467,19 @@ TEST_F(Commands, AThumbnailMakesItsSetCurrentEvenWhereItsIdIsACommandsId) {
   EXPECT_EQ(dialog().collectionCount, 3);
   Set(gadget::kCollection, "1");
   EXPECT_EQ(RowNames(), std::vector<std::string>{"S"});
+}
+
+TEST_F(Commands, AThumbnailClickWithoutASelectionSetKeepsTheListsSelection) {
+  OpenOnTwoCollections();
+  ASSERT_EQ(SelectedRows(), std::set<Int32>{0});
+  const Int32 noticed = dialog().FindListView(gadget::kPresetList)->dataChangedCount;
+  faults::Arm(faults::Fault::kSelectionAlloc);
+  ClickThumbnail(2);
+  EXPECT_EQ(CurrentName(), "Meadow");
+  EXPECT_EQ(GadgetText(gadget::kPresetName), String("Meadow"));
+  EXPECT_EQ(GadgetInt(gadget::kTabGroup), gadget::kDetailsPage);
+  EXPECT_EQ(SelectedRows(), std::set<Int32>{0});
+  EXPECT_EQ(dialog().FindListView(gadget::kPresetList)->dataChangedCount, noticed);
 }
 
 TEST_F(Commands, SiblEditStartsWithTheCurrentSetsPathAsItsOneArgument) {
