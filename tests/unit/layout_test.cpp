@@ -1,5 +1,6 @@
 // Building the manager window: menus, combo-box entries, views and the failure to load.
 #include "browse_fixture.h"
+#include "host/prefs.h"
 #include "host/redshift.h"
 
 namespace browse_test {
@@ -172,6 +173,19 @@ TEST_F(Layout, MissingCustomGuisAreReportedAndLeftOut) {
     if (window.linkGui != nullptr) {
       EXPECT_EQ(window.linkGui->GetAddress(), g_presets[0].link);
     }
+
+    // The stored sIBL-Edit folder is read with or without its gadget, and a command from the
+    // gadget's id keeps it.
+    const HostFilename editor("/opt/sIBL Edit");
+    HostContainer stored;
+    stored.SetFilename(1205, editor);
+    ASSERT_TRUE(StorePluginPreferences(kLumivanePluginId, stored, PrefsStoreMode::kReplace));
+    EXPECT_TRUE(window.LoadPreferences());
+    HostContainer fromGadget(kCommandMessage);
+    fromGadget.SetInt32(kCommandSource, kCommandFromGadget);
+    window.DispatchCommand(gadget::kEditorFolder, fromGadget);
+    EXPECT_EQ(window.editorFolder, editor);
+    ForgetPreferences();
   }
 }
 

@@ -150,6 +150,22 @@ TEST_F(Preferences, OddCountsSelectionsAndPreviewSizesReadAsTheirLimits) {
   }
 }
 
+TEST_F(Preferences, ACollectionThatFindsNoRoomInTheListIsLeftOutAndNotCounted) {
+  const fs::path a = MakeCollection("a", {"One"});
+  const fs::path b = MakeCollection("b", {"Two"});
+  const fs::path c = MakeCollection("c", {"Three"});
+  HostContainer selected;
+  selected.SetInt32(1208, 2);
+  StoreCollections({{"A", a.string()}, {"B", b.string()}, {"C", c.string()}}, selected);
+  faults::Arm(faults::Fault::kArrayGrow, 1);  // the second collection
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(CollectionNames(), (std::vector<std::string>{"A", "C"}));
+  EXPECT_EQ(dialog().collectionCount, 2);
+  EXPECT_EQ(ComboEntries(gadget::kCollection), (std::vector<std::string>{"0 A", "1 C"}));
+  EXPECT_EQ(dialog().selectedCollection, 0) << "the stored index lies beyond the shorter list";
+  EXPECT_EQ(RowNames(), std::vector<std::string>{"One"});
+}
+
 TEST_F(Preferences, StalePairsBeyondTheCountAreNeverRead) {
   std::vector<StoredCollection> five;
   for (int i = 0; i < 5; ++i) {
