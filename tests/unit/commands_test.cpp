@@ -543,6 +543,37 @@ TEST_F(Commands, HelpOpensTheDocumentAndTheSmallDialogsOpenModally) {
   EXPECT_FALSE(dialog().previewDialog.IsOpen());
 }
 
+// A description file names its pictures; one that names a file outside its own set folder
+// shows nothing, in the thumbnails, the details or the preview.
+TEST_F(Commands, PicturesNamedOutsideTheSetFolderAreNotShown) {
+  OpenOnTwoCollections();
+  WriteFile(outdoor_ / "outside.png", "png");
+  WriteFile(outdoor_ / "Meadow" / "inside.png", "png");
+  WriteFile(outdoor_ / "Glacier" / "set.ibl",
+            "[Header]\nName = \"Glacier\"\nICOfile = \"../outside.png\"\n"
+            "PREVIEWfile = \"../outside.png\"\n");
+  WriteFile(
+      outdoor_ / "Meadow" / "set.ibl",
+      "[Header]\nName = \"Meadow\"\nICOfile = \"inside.png\"\nPREVIEWfile = \"inside.png\"\n");
+  Menu(menu::kReloadCollection);
+  const auto* glacier = dialog().FindCustomGui<BitmapButtonCustomGui>(gadget::kFirstThumbnail + 1);
+  const auto* meadow = dialog().FindCustomGui<BitmapButtonCustomGui>(gadget::kFirstThumbnail + 2);
+  ASSERT_NE(glacier, nullptr);
+  ASSERT_NE(meadow, nullptr);
+  EXPECT_FALSE(glacier->HasImage());
+  EXPECT_TRUE(meadow->HasImage());
+
+  ClickThumbnail(2);
+  ASSERT_TRUE(dialog().thumbnailGui->HasImage());
+  ClickThumbnail(1);
+  EXPECT_EQ(dialog().thumbnailGui->GetImagePath(),
+            HostFilename::FromNative(outdoor_ / "Meadow" / "inside.png"))
+      << "the picture shown before stays";
+  Press(gadget::kPreview);
+  EXPECT_EQ(dialog().previewDialog.presetName, String("Glacier"));
+  EXPECT_TRUE(dialog().previewDialog.imagePath.IsEmpty());
+}
+
 TEST_F(Commands, SavingAndClosingFromTheMenuAndTheButtons) {
   OpenOnTwoCollections();
   Set(gadget::kUseSpheres, "on");
