@@ -233,6 +233,33 @@ TEST_F(Commands, ReloadingThePresetReadsItsFileAgainOrSaysItIsGone) {
   EXPECT_EQ(dialog().currentPreset, 1);
 }
 
+// Reading an unchanged file again gives the record that the scan gave: the light named "sun"
+// becomes the sun again and does not stay among the lights as well.
+TEST_F(Commands, ReloadingAnUnchangedPresetGivesTheRecordOfTheScan) {
+  OpenOnTwoCollections();
+  WriteFile(outdoor_ / "Glacier" / "set.ibl",
+            "[Header]\nName = \"Glacier\"\n[Light1]\nLightname = \"Key\"\n"
+            "[Light2]\nLightname = \"Sun\"\nLightcolor = 255,0,0\nLightmulti = 3\n"
+            "[Lightsmith1]\nLSname = \"Softbox\"\n");
+  Menu(menu::kReloadCollection);
+  ClickThumbnail(1);
+  const PresetRecord scanned = *dialog().CurrentRecord();
+  ASSERT_TRUE(scanned.hasSun);
+  ASSERT_EQ(scanned.lightCount, 1);
+
+  Press(gadget::kReloadPreset);
+  EXPECT_TRUE(ShownMessages().empty());
+  const PresetRecord& reloaded = *dialog().CurrentRecord();
+  EXPECT_EQ(reloaded.hasSun, scanned.hasSun);
+  EXPECT_EQ(reloaded.suncolor, scanned.suncolor);
+  EXPECT_EQ(reloaded.sunmulti, scanned.sunmulti);
+  ASSERT_EQ(reloaded.lightCount, scanned.lightCount);
+  EXPECT_EQ(reloaded.lights[0].lightname, String("Key"));
+  ASSERT_EQ(reloaded.lightsmithCount, 1);
+  EXPECT_EQ(reloaded.lightsmiths[0].lsname, String("Softbox"));
+  EXPECT_EQ(GadgetText(gadget::kLightCount), String("1"));
+}
+
 // A reload that cannot read the file says so; a record that lost its cards must not go on
 // claiming them, or the next apply would build cards from nothing.
 TEST_F(Commands, AReloadThatCannotReadSaysSoAndLeavesARecordThatClaimsNothingItLacks) {
