@@ -34,11 +34,16 @@ bool SIBLDialog::SetInitialValues() {
 
   LoadPreferences();
   if (collectionCount > 0) {
+    // The reload clears the details first, which sets the enabling for this opening.
     ReloadPresets(true);
     if (presetCount > 0) {
       currentPreset = 0;
       ShowPresetDetails(0);
     }
+  } else {
+    // The layout set the enabling while the filter of the last opening was still on; with no
+    // reload to set it again, the filter gadgets would go on offering only "filter off".
+    ClearPresetDetails();
   }
   return true;
 }

@@ -53,6 +53,32 @@ TEST_F(Lifecycle, ClosingAndOpeningAgainKeepsUnstoredOptionsAndReadsStoredOnesAn
   EXPECT_EQ(dialog().currentPreset, 0);
 }
 
+// The filter was on when the last collection went and the window closed; the next opening
+// starts with the filter off, and its gadgets must say so even though no set is loaded.
+TEST_F(Lifecycle, OpeningWithoutCollectionsAfterFilteringOffersTheFilterAgain) {
+  StoreCollections({{"Outdoor", MakeCollection("outdoor", {"Glacier", "Meadow"}).string()}});
+  ASSERT_TRUE(Open());
+  Set(gadget::kFilterKeywords, "glacier");
+  Set(gadget::kFilterField, std::to_string(gadget::kFilterFieldName));
+  Press(gadget::kApplyFilter);
+  ScriptMessageAnswers({kGembResultYes});
+  Menu(menu::kRemoveCollection);
+  ASSERT_TRUE(dialog().filterOn);
+  ASSERT_EQ(dialog().collectionCount, 0);
+  CloseBox();
+
+  ASSERT_TRUE(Open());
+  EXPECT_FALSE(dialog().filterOn);
+  for (const Int32 id : {gadget::kApplyFilter, gadget::kFilterKeywords, gadget::kFilterMatch,
+                         gadget::kFilterField}) {
+    EXPECT_TRUE(Enabled(id)) << id;
+  }
+  EXPECT_FALSE(Enabled(gadget::kClearFilter));
+  Set(gadget::kFilterKeywords, "meadow");
+  Press(gadget::kApplyFilter);
+  EXPECT_EQ(MessageTexts().back(), "No presets matching the filter string were found.");
+}
+
 TEST_F(Lifecycle, OpeningAgainBuildsTheSameWindow) {
   const fs::path outdoor = MakeCollection("outdoor", {"Glacier", "Meadow"});
   StoreCollections({{"Outdoor", outdoor.string()}});
