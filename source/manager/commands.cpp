@@ -209,10 +209,16 @@ void EditorFolderChosen(SIBLDialog& dialog, Int32, const HostContainer&) {
   }
 }
 
+/// The id that a row without a menu entry or without a gadget holds in its place.
+constexpr Int32 kNoId = 0;
+
 struct CommandRow {
-  Int32 menu;    // 0: no menu entry
-  Int32 gadget;  // 0: no gadget
+  Int32 menu;    // kNoId: no menu entry
+  Int32 gadget;  // kNoId: no gadget
   Action action;
+
+  /// Whether the menu entry or the gadget of this row has `id`; a free place has none.
+  bool Answers(Int32 id) const { return id != kNoId && (id == menu || id == gadget); }
 };
 
 const CommandRow kCommands[] = {
@@ -225,19 +231,19 @@ const CommandRow kCommands[] = {
     {menu::kApplyPreset, gadget::kApplyPreset, Apply},
     {menu::kClearPreset, gadget::kClearPreset, Clear},
     {menu::kEditWithSiblEdit, gadget::kEditWithSiblEdit, StartSiblEdit},
-    {menu::kShowHelp, 0, ShowHelp},
-    {menu::kAbout, 0, ShowAbout},
-    {0, gadget::kCollection, CollectionChosen},
-    {0, gadget::kCollectionOptions, CollectionChosen},
-    {0, gadget::kAllCollections, AllCollections},
-    {0, gadget::kPresetList, ListRowChosen},
-    {0, gadget::kPreview, Preview},
-    {0, gadget::kRenderer, RendererChosen},
-    {0, gadget::kFilterField, FilterFieldChosen},
-    {0, gadget::kFilterMatch, FilterMatchChosen},
-    {0, gadget::kApplyFilter, FilterOn},
-    {0, gadget::kClearFilter, FilterOff},
-    {0, gadget::kEditorFolder, EditorFolderChosen},
+    {menu::kShowHelp, kNoId, ShowHelp},
+    {menu::kAbout, kNoId, ShowAbout},
+    {kNoId, gadget::kCollection, CollectionChosen},
+    {kNoId, gadget::kCollectionOptions, CollectionChosen},
+    {kNoId, gadget::kAllCollections, AllCollections},
+    {kNoId, gadget::kPresetList, ListRowChosen},
+    {kNoId, gadget::kPreview, Preview},
+    {kNoId, gadget::kRenderer, RendererChosen},
+    {kNoId, gadget::kFilterField, FilterFieldChosen},
+    {kNoId, gadget::kFilterMatch, FilterMatchChosen},
+    {kNoId, gadget::kApplyFilter, FilterOn},
+    {kNoId, gadget::kClearFilter, FilterOff},
+    {kNoId, gadget::kEditorFolder, EditorFolderChosen},
 };
 
 /// An option gadget: its field, and which gadget's enabling follows it (0: none).
@@ -319,7 +325,7 @@ bool SIBLDialog::OnCommand(Int32 id, const HostContainer& message) {
     return true;
   }
   for (const CommandRow& row : kCommands) {
-    if (id == row.menu || id == row.gadget) {
+    if (row.Answers(id)) {
       row.action(*this, id, message);
       return true;
     }

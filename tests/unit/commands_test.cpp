@@ -2,6 +2,7 @@
 // gadget changes, list rows and thumbnails, with modal dialogs and message boxes answered from
 // the host's queues.
 #include "host/redshift.h"
+#include "host/windowdump.h"
 #include "manager_fixture.h"
 #include "scene/scene_names.h"
 
@@ -423,6 +424,28 @@ TEST_F(Commands, OptionGadgetsKeepTheirFieldsAndTheEnablingInStep) {
   EXPECT_TRUE(Enabled(gadget::kSphereRadius));
   EXPECT_FALSE(Enabled(gadget::kRedshiftSunValue));
   redshift::Remove();
+}
+
+// Ids that name no command change nothing: 0, the id that entries without a menu or without
+// a gadget leave free, among them.
+TEST_F(Commands, IdsThatNameNoCommandDoNothing) {
+  OpenOnTwoCollections();
+  ClickThumbnail(1);
+  user::ClearShownModals();
+  const std::string before = WindowText(dialog());
+  HostContainer fromMenu(kCommandMessage);
+  fromMenu.SetInt32(kCommandSource, kCommandFromMenu);
+  for (const Int32 id : {0, -1, 1, 2, 4999, 6000, 6011, 10001, 10080}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(dialog().DispatchCommand(id, FromGadget()));
+    EXPECT_TRUE(dialog().DispatchCommand(id, fromMenu));
+    EXPECT_EQ(WindowText(dialog()), before);
+  }
+  EXPECT_TRUE(OpenedFiles().empty());
+  EXPECT_TRUE(StartedPrograms().empty());
+  EXPECT_TRUE(user::ShownModals().empty());
+  EXPECT_TRUE(ShownMessages().empty());
+  EXPECT_EQ(CurrentName(), "Glacier");
 }
 
 TEST_F(Commands, WithoutRedshiftTheRendererFallsBackToThePreviousChoice) {
