@@ -365,6 +365,29 @@ TEST_F(Commands, ClearingAsksWhenToldToAndClosesTheWindow) {
   EXPECT_FALSE(dialog().IsOpen());
 }
 
+TEST_F(Commands, ClearingWithRedshiftChosenAlsoTellsItsRenderEffect) {
+  redshift::Install();
+  OpenOnTwoCollections();
+  Set(gadget::kRenderer, "1");
+  Menu(menu::kApplyPreset);
+  ASSERT_TRUE(SceneHasSet());
+  const VideoPost* effect = nullptr;
+  for (const VideoPost* post = GetActiveDocument()->GetActiveRenderSettings()->GetFirstVideoPost();
+       post != nullptr; post = post->GetNext()) {
+    if (post->GetType() == kRedshiftRenderEffectType) effect = post;
+  }
+  ASSERT_NE(effect, nullptr);
+  const Int32 updates = effect->MessageCount(kMessageUpdate);
+
+  ASSERT_TRUE(Open());
+  Set(gadget::kConfirmClear, "off");
+  Menu(menu::kClearPreset);
+  redshift::Remove();
+  EXPECT_FALSE(SceneHasSet());
+  EXPECT_EQ(effect->MessageCount(kMessageUpdate), updates + 1);
+  EXPECT_FALSE(dialog().IsOpen());
+}
+
 TEST_F(Commands, OptionGadgetsKeepTheirFieldsAndTheEnablingInStep) {
   redshift::Install();
   OpenOnTwoCollections();
