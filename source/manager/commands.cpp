@@ -246,7 +246,7 @@ const CommandRow kCommands[] = {
     {kNoId, gadget::kEditorFolder, EditorFolderChosen},
 };
 
-/// An option gadget: its field, and which gadget's enabling follows it (0: none).
+/// An option gadget: its field, and what follows its change (null: nothing).
 struct OptionRow {
   Int32 gadget;
   std::variant<bool ManagerSettings::*, Int32 ManagerSettings::*, Float ManagerSettings::*> field;
