@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "host/faults.h"
@@ -13,6 +12,7 @@
 #include "manager/dialog.h"
 #include "manager/gadget_ids.h"
 #include "manager/lists.h"
+#include "temp_folder.h"
 
 namespace host {
 inline void PrintTo(const String& text, std::ostream* out) {
@@ -25,28 +25,14 @@ namespace browse_test {
 using namespace lumivane;
 namespace fs = std::filesystem;
 
-/// A folder below the system's temporary folder, removed again at the end.
-class TempFolder {
+/// The test's own temporary folder, whose path the host also takes as a file name.
+class TempFolder : public test_files::TempFolder {
  public:
-  explicit TempFolder(const std::string& name)
-      : path_(fs::temp_directory_path() /
-              (name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  HostFilename host() const { return HostFilename::FromNative(path_); }
-
- private:
-  fs::path path_;
+  using test_files::TempFolder::TempFolder;
+  HostFilename host() const { return HostFilename::FromNative(path()); }
 };
 
-inline void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test_files::WriteFile;
 
 /// Writes the set folder `collection`/`folder` with the description file `iblName` that
 /// names the set `name` with `comment`.
