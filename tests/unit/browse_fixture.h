@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "headless-host/manager_window.h"
 #include "host/faults.h"
 #include "host/messagebox.h"
 #include "manager/dialog.h"
@@ -42,16 +43,6 @@ inline void WriteSet(const fs::path& collection, const std::string& folder, cons
                                                comment + "\"\nICOfile = \"thumb.png\"\n");
 }
 
-/// The window as it stands after its layout was built and it opened with no collection.
-inline bool BuildManagerWindow(SIBLDialog& dialog) {
-  if (!dialog.BuildLayout()) return false;
-  dialog.currentPreset = -1;
-  HostContainer columns;
-  columns.SetInt32(kPresetColumnName, kListColumnText);
-  dialog.presetList.SetLayout(1, columns);
-  return true;
-}
-
 inline void ResetHost() {
   faults::Reset();
   g_presets.Reset();
@@ -66,7 +57,7 @@ class ManagerWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetHost();
-    ASSERT_TRUE(BuildManagerWindow(dialog));
+    ASSERT_TRUE(headless::BuildManagerWindow(dialog));
   }
   void TearDown() override { ResetHost(); }
 
