@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -34,6 +36,10 @@ class TempFolder {
   const fs::path& path() const { return path_; }
   /// The path of `name` inside the folder.
   fs::path operator/(const fs::path& name) const { return path_ / name; }
+  /// How many entries the folder holds (its sub-folders' entries not counted).
+  size_t EntryCount() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(path_), {}));
+  }
 
  private:
   /// "Suite.Test", with the slashes of parameterised names made dashes so that it stays one

@@ -69,8 +69,7 @@ TEST_F(SceneCommands, ASaveThatWouldNotLoadBackKeepsTheOldScene) {
             std::string::npos)
       << run.err;
   EXPECT_EQ(test_files::ReadFile(Temp("work.c4d")), before);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), {}), 2)
-      << "Deep, work.c4d, no other";
+  EXPECT_EQ(folder_.EntryCount(), 2u) << "Deep, work.c4d, no other";
 }
 
 TEST_F(SceneCommands, ApplyASetWithLights) {
@@ -103,7 +102,7 @@ TEST_F(SceneCommands, OddNamesSaveAsTheyAre) {
   const std::string out = Temp("scene_\xff.c4d");
   const ordered_json shown = Scene({"apply", set.string(), "--out", out});
   ASSERT_TRUE(fs::is_regular_file(out));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), {}), 2);  // the set and the scene
+  EXPECT_EQ(folder_.EntryCount(), 2u);  // the set and the scene
   const std::string prefix = (folder_ / "\\xFF set/").string();
   const std::string bgFile = shown["materials"][2]["shaders"][0]["entries"]["1000"];
   EXPECT_EQ(bgFile.rfind(prefix, 0), 0u) << bgFile;

@@ -53,6 +53,13 @@ inline void ResetHost() {
   SetPluginFolder(HostFilename(LUMIVANE_SOURCE_DIR));
 }
 
+/// The texts of the console's lines, plain lines and diagnostics alike.
+inline std::vector<String> ConsoleTexts() {
+  std::vector<String> texts;
+  for (const ConsoleEntry& entry : ConsoleEntries()) texts.push_back(entry.text);
+  return texts;
+}
+
 class ManagerWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,12 +94,6 @@ class ManagerWindow : public ::testing::Test {
     for (const PresetRecord& preset : g_presets) names.push_back(preset.name);
     return names;
   }
-  std::vector<String> ConsoleTexts() const {
-    std::vector<String> texts;
-    for (const ConsoleEntry& entry : ConsoleEntries()) texts.push_back(entry.text);
-    return texts;
-  }
-
   SIBLDialog dialog;
 };
 

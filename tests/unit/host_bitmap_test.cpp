@@ -179,7 +179,7 @@ TEST_F(Bitmaps, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(Read("old.png"), "the old picture");
   EXPECT_FALSE(picture.Save(Path("folder.png")));
   EXPECT_TRUE(fs::is_directory(folder / "folder.png" / "inside"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 2);
+  EXPECT_EQ(folder.EntryCount(), 2u);
   ASSERT_TRUE(picture.Save(Path("old.png")));
   BaseBitmap read;
   EXPECT_EQ(read.Init(Path("old.png")), kImageResultOk);

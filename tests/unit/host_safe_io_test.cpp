@@ -16,10 +16,6 @@ using test_files::WriteFile;
 
 class SafeIo : public ::testing::Test {
  protected:
-  size_t EntryCount() const {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(dir_.path()), {}));
-  }
-
   test_files::TempFolder dir_{"lumivane-safe-io"};
 };
 
@@ -54,7 +50,7 @@ TEST_F(SafeIo, AtomicWriteReplacesAWholeFileAndKeepsItsRights) {
   EXPECT_EQ(ReadFile(target), "new content");
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(EntryCount(), 1u) << "no temporary file stays behind";
+  EXPECT_EQ(dir_.EntryCount(), 1u) << "no temporary file stays behind";
 
   ASSERT_TRUE(WriteFileAtomically(dir_ / "fresh", "x", error)) << error;
   EXPECT_EQ(ReadFile(dir_ / "fresh"), "x");
@@ -72,7 +68,7 @@ TEST_F(SafeIo, AFailedWriteLeavesTheOldFileAndNoLeftovers) {
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "occupied" / "inside"));
   EXPECT_TRUE(fs::is_fifo(dir_ / "pipe"));
-  EXPECT_EQ(EntryCount(), 2u) << "no temporary file stays behind";
+  EXPECT_EQ(dir_.EntryCount(), 2u) << "no temporary file stays behind";
 
   // No folder to hold the new file.
   EXPECT_FALSE(WriteFileAtomically(dir_ / "no" / "such" / "folder", "data", error));

@@ -26,9 +26,6 @@ class SceneFiles : public ::testing::Test {
   }
   HostFilename Path(const std::string& name) { return HostFilename::FromNative(folder_ / name); }
   std::string Read(const std::string& name) { return test_files::ReadFile(folder_ / name); }
-  size_t EntryCount() const {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(folder_.path()), {}));
-  }
 
   // A document with one of everything the format keeps.
   static std::unique_ptr<Document> Sample() {
@@ -170,7 +167,7 @@ TEST_F(SceneFiles, AFailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(SaveDocument(*c.document, Path(c.target), &error));
     EXPECT_NE(error.ToUtf8().find(c.reason + "; not saved"), std::string::npos) << error.ToUtf8();
     EXPECT_EQ(Read("scene.c4d"), "the old scene");
-    EXPECT_EQ(EntryCount(), 2u) << "nothing but the old scene and the folder";
+    EXPECT_EQ(folder_.EntryCount(), 2u) << "nothing but the old scene and the folder";
   }
   // One level less is what the loader takes, and is saved.
   auto fits = deep();
