@@ -18,6 +18,10 @@ namespace scene_test {
 
 using namespace lumivane;
 namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+/// Half a turn, in the radians of the scene's rotations.
+constexpr Float kPi = 3.141592653589793;
 
 class SceneTest : public ::testing::Test {
  protected:
