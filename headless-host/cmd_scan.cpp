@@ -14,6 +14,7 @@
 #include "manager/dialog.h"
 #include "manager/gadget_ids.h"
 #include "manager/lists.h"
+#include "manager_window.h"
 
 namespace headless {
 namespace {
@@ -56,16 +57,6 @@ String CollectionName(const std::string& folder) {
   if (path.filename().empty()) path = path.parent_path();
   return HostFilename::FromNative(path.filename().empty() ? fs::path(folder) : path.filename())
       .GetString();
-}
-
-// The window as it stands after its layout was built and it opened with no collection.
-bool BuildManagerWindow(SIBLDialog& dialog) {
-  if (!dialog.BuildLayout()) return false;
-  dialog.currentPreset = -1;
-  HostContainer columns;
-  columns.SetInt32(kPresetColumnName, kListColumnText);
-  dialog.presetList.SetLayout(1, columns);
-  return true;
 }
 
 void ListCollections(SIBLDialog& dialog, const std::vector<std::string>& folders) {

@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "run_host.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -24,32 +24,17 @@ const fs::path kDemo = fs::path(LUMIVANE_SOURCE_DIR) / "examples" / "Demo Collec
 
 class Program : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("lumivane-e2e-program-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    // Open to every user, for the runs as an unprivileged one.
-    fs::permissions(root_, fs::perms::all);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(root_, ec)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    }
-    fs::remove_all(root_, ec);
-  }
+  // Open to every user, for the runs as an unprivileged one.
+  void SetUp() override { fs::permissions(root_.path(), fs::perms::all); }
 
   /// A set folder holding a description file named `name`.
   fs::path MakeSet(const std::string& folder, const std::string& setName) const {
     const fs::path set = root_ / folder;
-    fs::create_directories(set);
-    std::ofstream(set / "set.ibl") << "[Header]\nName = \"" << setName << "\"\n";
+    test_files::WriteFile(set / "set.ibl", "[Header]\nName = \"" + setName + "\"\n");
     return set;
   }
 
-  fs::path root_;
+  test_files::TempFolder root_{"lumivane-e2e-program"};
 };
 
 TEST_F(Program, AFullStandardOutputIsAnErrorWithItsReason) {

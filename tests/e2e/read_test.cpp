@@ -1,12 +1,11 @@
 // headless-host read: one set's record, as lines or as JSON.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "run_host.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -55,35 +54,29 @@ TEST(ReadCommand, JsonKeysAreTheFieldNames) {
 }
 
 TEST(ReadCommand, SunFromLightSwitch) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("lumivane-e2e-read-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  std::ofstream(folder / "a.ibl") << "name=Sunny\n[Light1]\nlightname=Sun\nlightmulti=3\n";
-  const json on = json::parse(RunHost({"read", folder.string(), "--json"}).out);
+  const test_files::TempFolder folder("lumivane-e2e-read");
+  test_files::WriteFile(folder / "a.ibl", "name=Sunny\n[Light1]\nlightname=Sun\nlightmulti=3\n");
+  const json on = json::parse(RunHost({"read", folder.path().string(), "--json"}).out);
   EXPECT_EQ(on["hasSun"], true);
   EXPECT_EQ(on["sunmulti"], 3.0);
   EXPECT_EQ(on["lightCount"], 0);
-  const json off =
-      json::parse(RunHost({"read", folder.string(), "--json", "--sun-from-light", "off"}).out);
+  const json off = json::parse(
+      RunHost({"read", folder.path().string(), "--json", "--sun-from-light", "off"}).out);
   EXPECT_EQ(off["hasSun"], false);
   EXPECT_EQ(off["lightCount"], 1);
-  fs::remove_all(folder);
 }
 
 // A set folder named with a Latin-1 byte reads, and shows its name with the byte as \xE9.
 TEST(ReadCommand, AFolderNamedInLatin1Reads) {
-  const fs::path collection =
-      fs::temp_directory_path() / ("lumivane-e2e-latin1-" + std::to_string(::getpid()));
+  const test_files::TempFolder collection("lumivane-e2e-latin1");
   const fs::path folder = collection / "Caf\xe9";
-  fs::create_directories(folder);
-  std::ofstream(folder / "caf\xe9.ibl") << "name=Caf\xe9\n";
+  test_files::WriteFile(folder / "caf\xe9.ibl", "name=Caf\xe9\n");
   const auto run = RunHost({"read", folder.string(), "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const json record = json::parse(run.out);
-  EXPECT_EQ(record["folder"], collection.string() + "/Caf\\xE9");
+  EXPECT_EQ(record["folder"], collection.path().string() + "/Caf\\xE9");
   EXPECT_EQ(record["iblFile"], "caf\\xE9.ibl");
   EXPECT_EQ(record["name"], "Caf\u00E9");
-  fs::remove_all(collection);
 }
 
 TEST(ReadCommand, RealSetsReadAsJson) {
@@ -99,13 +92,13 @@ TEST(ReadCommand, RealSetsReadAsJson) {
 }
 
 TEST(ReadCommand, NothingReadAndWrongArguments) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("lumivane-e2e-bad-" + std::to_string(::getpid()));
+  const test_files::TempFolder temp("lumivane-e2e-bad");
+  const fs::path& folder = temp.path();
   fs::create_directories(folder / "sub");
   auto run = RunHost({"read", folder.string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("no description file"), std::string::npos) << run.err;
-  std::ofstream(folder / "empty.ibl");
+  test_files::WriteFile(folder / "empty.ibl", "");
   run = RunHost({"read", folder.string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("empty description file"), std::string::npos) << run.err;
@@ -115,7 +108,6 @@ TEST(ReadCommand, NothingReadAndWrongArguments) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("cannot read"), std::string::npos) << run.err;
   EXPECT_EQ(RunHost({"read", (folder / "missing").string()}).status, 1);
-  fs::remove_all(folder);
 
   EXPECT_EQ(RunHost({}).status, 2);
   EXPECT_EQ(RunHost({"read"}).status, 2);

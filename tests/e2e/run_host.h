@@ -10,9 +10,10 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "temp_folder.h"
 
 namespace e2e {
 
@@ -42,8 +43,10 @@ struct RunOptions {
 
 /// Runs headless-host with `args` (no shell: each argument is passed as it is).
 inline Run RunHost(const std::vector<std::string>& args, const RunOptions& options = {}) {
-  char errName[] = "/tmp/lumivane-e2e-stderr-XXXXXX";
-  const int errFd = ::mkstemp(errName);
+  // Standard error goes to a file, so that only standard output needs watching while it runs.
+  const test_files::TempFolder errFolder("lumivane-e2e-stderr");
+  const std::string errName = (errFolder / "stderr").string();
+  const int errFd = ::open(errName.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
   int outPipe[2];
   if (errFd < 0 || ::pipe(outPipe) != 0) return {};
   const pid_t pid = ::fork();
@@ -107,15 +110,8 @@ inline Run RunHost(const std::vector<std::string>& args, const RunOptions& optio
     }
   }
   run.status = !run.timedOut && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (std::FILE* f = std::fopen(errName, "rb")) {
-    ssize_t n;
-    while ((n = static_cast<ssize_t>(std::fread(chunk.data(), 1, chunk.size(), f))) > 0) {
-      run.err.append(chunk.data(), static_cast<size_t>(n));
-    }
-    std::fclose(f);
-  }
+  run.err = test_files::ReadFile(errName);
   ::close(errFd);
-  ::unlink(errName);
   if (run.timedOut) {
     run.err +=
         "\n[killed: still running after " + std::to_string(options.timeout.count()) + " s]\n";

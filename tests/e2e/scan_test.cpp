@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "run_host.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -34,18 +34,15 @@ std::vector<std::string> SetFolders(const fs::path& collection) {
 class GeneratedCollection : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("lumivane-e2e-scan-" + std::to_string(::getpid()));
-    fs::remove_all(root);
     for (int i = 0; i < 30; ++i) {
       const std::string folder = "set" + std::string(i < 10 ? "0" : "") + std::to_string(i);
-      fs::create_directories(root / folder);
-      std::ofstream(root / folder / "set.ibl")
-          << "[Header]\nName = \"Set " << i << (i % 3 == 0 ? " harbour" : "") << "\"\nComment = \""
-          << (i % 2 == 0 ? "even" : "odd") << "\"\n";
+      test_files::WriteFile(root / folder / "set.ibl",
+                            "[Header]\nName = \"Set " + std::to_string(i) +
+                                (i % 3 == 0 ? " harbour" : "") + "\"\nComment = \"" +
+                                (i % 2 == 0 ? "even" : "odd") + "\"\n");
     }
   }
-  void TearDown() override { fs::remove_all(root); }
-  fs::path root;
+  const test_files::TempFolder root{"lumivane-e2e-scan"};
 };
 
 TEST(ScanCommand, ListsTheBundledExampleCollection) {
@@ -71,7 +68,7 @@ TEST(ScanCommand, ListsTheBundledExampleCollection) {
 }
 
 TEST_F(GeneratedCollection, FiltersByNameOrCommentAndReportsNoMatch) {
-  auto run = RunHost({"scan", root.string(), "--filter", "HARBOUR", "--by-name", "--json"});
+  auto run = RunHost({"scan", root.path().string(), "--filter", "HARBOUR", "--by-name", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   Json report = Json::parse(run.out);
   ASSERT_EQ(report["rows"].size(), 10u);
@@ -79,11 +76,12 @@ TEST_F(GeneratedCollection, FiltersByNameOrCommentAndReportsNoMatch) {
   EXPECT_EQ(report["status"], "10 preset(s) loaded (*** note: filter is ON ***)");
   EXPECT_EQ(report["filterOn"], true);
 
-  run = RunHost({"scan", root.string(), "--filter", "odd, harbour", "--match-all", "--json"});
+  run =
+      RunHost({"scan", root.path().string(), "--filter", "odd, harbour", "--match-all", "--json"});
   ASSERT_EQ(run.status, 1) << run.out;  // no comment holds a name: nothing matches
   report = Json::parse(run.out);
   EXPECT_EQ(report["rows"].size(), 30u);
-  const std::string name = root.filename().string();
+  const std::string name = root.path().filename().string();
   EXPECT_EQ(report["messages"],
             Json::array({"No presets matching the filter string were found in the collection " +
                          name + "."}));
@@ -91,7 +89,7 @@ TEST_F(GeneratedCollection, FiltersByNameOrCommentAndReportsNoMatch) {
 }
 
 TEST_F(GeneratedCollection, AllCollectionsAndTextOutput) {
-  const auto run = RunHost({"scan", root.string(), kDemoCollection.string(), "--all"});
+  const auto run = RunHost({"scan", root.path().string(), kDemoCollection.string(), "--all"});
   ASSERT_EQ(run.status, 0) << run.err;
   const size_t total = 30 + SetFolders(kDemoCollection).size();
   EXPECT_NE(run.out.find("Status: " + std::to_string(total) + " preset(s) loaded\n"),
@@ -105,16 +103,16 @@ TEST_F(GeneratedCollection, AllCollectionsAndTextOutput) {
 // \xHH, and read.
 TEST_F(GeneratedCollection, OddFolderNamesAreListedAndRead) {
   for (const char* odd : {"Caf\xe9", "\xff\xfe"}) {
-    fs::create_directories(root / odd);
-    std::ofstream(root / odd / "set.ibl") << "Name = \"Odd " << odd[0] << "\"\n";
+    test_files::WriteFile(root / odd / "set.ibl",
+                          "Name = \"Odd " + std::string(1, odd[0]) + "\"\n");
   }
-  const auto run = RunHost({"scan", root.string(), "--json"});
+  const auto run = RunHost({"scan", root.path().string(), "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const Json report = Json::parse(run.out);
   ASSERT_EQ(report["rows"].size(), 32u);
-  EXPECT_EQ(report["rows"][0]["folder"], root.string() + "/Caf\\xE9");
+  EXPECT_EQ(report["rows"][0]["folder"], root.path().string() + "/Caf\\xE9");
   EXPECT_EQ(report["rows"][0]["name"], "Odd C");
-  EXPECT_EQ(report["rows"][31]["folder"], root.string() + "/\\xFF\\xFE");
+  EXPECT_EQ(report["rows"][31]["folder"], root.path().string() + "/\\xFF\\xFE");
   EXPECT_EQ(report["rows"][31]["name"], "Odd \u00FF");
 }
 

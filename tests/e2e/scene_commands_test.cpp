@@ -1,12 +1,9 @@
 // headless-host apply and clear on the demo sets.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "host/filename.h"
 #include "scene_run.h"
@@ -17,19 +14,12 @@ using namespace e2e;
 
 class SceneCommands : public e2e::SceneRun {
  protected:
-  std::string Slurp(const std::string& name) const {
-    std::ifstream in(Temp(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   /// A set in the test's folder: its description file and the files it names.
   std::string MakeSet(const std::string& name, const std::string& ibl,
                       const std::vector<std::pair<std::string, std::string>>& files = {}) const {
     const fs::path folder = folder_ / name;
-    fs::create_directories(folder);
-    std::ofstream(folder / "set.ibl", std::ios::binary) << ibl;
-    for (const auto& [file, content] : files) std::ofstream(folder / file) << content;
+    test_files::WriteFile(folder / "set.ibl", ibl);
+    for (const auto& [file, content] : files) test_files::WriteFile(folder / file, content);
     return folder.string();
   }
 };
@@ -69,7 +59,7 @@ TEST_F(SceneCommands, ASaveThatWouldNotLoadBackKeepsTheOldScene) {
       MakeSet("Deep", "[Header]\nName = Deep\n[Lightsmith1]\nLSobjectfile = card.c4d\n",
               {{"card.c4d", R"({"lumivaneScene": 1, "objects": [)" + card + "]}"}});
   ASSERT_EQ(RunHost({"apply", Set("Harbour_Dawn"), "--out", Temp("work.c4d")}).status, 0);
-  const std::string before = Slurp("work.c4d");
+  const std::string before = test_files::ReadFile(Temp("work.c4d"));
   ASSERT_FALSE(before.empty());
 
   const auto run = RunHost({"apply", deep, "--scene", Temp("work.c4d"), "--out", Temp("work.c4d")});
@@ -78,8 +68,8 @@ TEST_F(SceneCommands, ASaveThatWouldNotLoadBackKeepsTheOldScene) {
                          "not saved"),
             std::string::npos)
       << run.err;
-  EXPECT_EQ(Slurp("work.c4d"), before);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 2) << "Deep, work.c4d, no other";
+  EXPECT_EQ(test_files::ReadFile(Temp("work.c4d")), before);
+  EXPECT_EQ(folder_.EntryCount(), 2u) << "Deep, work.c4d, no other";
 }
 
 TEST_F(SceneCommands, ApplyASetWithLights) {
@@ -112,13 +102,12 @@ TEST_F(SceneCommands, OddNamesSaveAsTheyAre) {
   const std::string out = Temp("scene_\xff.c4d");
   const ordered_json shown = Scene({"apply", set.string(), "--out", out});
   ASSERT_TRUE(fs::is_regular_file(out));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 2);  // the set and the scene
+  EXPECT_EQ(folder_.EntryCount(), 2u);  // the set and the scene
   const std::string prefix = (folder_ / "\\xFF set/").string();
   const std::string bgFile = shown["materials"][2]["shaders"][0]["entries"]["1000"];
   EXPECT_EQ(bgFile.rfind(prefix, 0), 0u) << bgFile;
 
-  std::ifstream file(out);
-  const ordered_json saved = ordered_json::parse(file);
+  const ordered_json saved = ordered_json::parse(test_files::ReadFile(out));
   const std::string stored = saved["materials"][2]["shaders"][0]["entries"]["1000"]["path"];
   EXPECT_EQ(stored, bgFile);
   EXPECT_EQ(host::HostFilename(host::String::FromUtf8(stored)).GetBytes(),
@@ -169,8 +158,9 @@ TEST_F(SceneCommands, LightsmithCardsFromSceneFiles) {
 
 TEST_F(SceneCommands, ApplyAgainThenClear) {
   // A user's scene with a light of its own.
-  std::ofstream(Temp("user.c4d"))
-      << R"({"lumivaneScene": 1, "objects": [{"type": 5102, "name": "Key light"}]})";
+  test_files::WriteFile(
+      Temp("user.c4d"),
+      R"({"lumivaneScene": 1, "objects": [{"type": 5102, "name": "Key light"}]})");
   ASSERT_EQ(
       RunHost({"apply", Set("Harbour_Dawn"), "--scene", Temp("user.c4d"), "--out", Temp("one.c4d")})
           .status,
@@ -220,7 +210,7 @@ TEST_F(SceneCommands, TreeForPeople) {
 }
 
 TEST_F(SceneCommands, BadInputIsAnErrorAndWritesNothing) {
-  std::ofstream(Temp("junk.c4d")) << "junk";
+  test_files::WriteFile(Temp("junk.c4d"), "junk");
   struct Case {
     std::vector<std::string> args;
     int status;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "run_host.h"
+#include "temp_folder.h"
 
 namespace e2e {
 
@@ -21,12 +21,6 @@ inline const fs::path kDemo = fs::path(LUMIVANE_SOURCE_DIR) / "examples" / "Demo
 
 class SceneRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("lumivane-e2e-scene-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   /// A path in the test's own temporary folder.
   std::string Temp(const std::string& name) const { return (folder_ / name).string(); }
   /// The folder of demo set `name`.
@@ -54,7 +48,7 @@ class SceneRun : public ::testing::Test {
     return none;
   }
 
-  fs::path folder_;
+  test_files::TempFolder folder_{"lumivane-e2e-scene"};
 };
 
 }  // namespace e2e

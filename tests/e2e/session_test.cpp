@@ -5,32 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "run_host.h"
+#include "temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using test_files::ReadFile;
+using test_files::WriteFile;
 
 const fs::path kDemoCollection = fs::path(LUMIVANE_SOURCE_DIR) / "examples" / "Demo Collection";
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A word that the script reads back as `text`, whatever it holds.
 std::string Quoted(const std::string& text) {
@@ -47,15 +37,6 @@ std::string AddCollection(const std::string& name, const fs::path& folder) {
 
 class Session : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("lumivane-session-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   /// Plays `body` with the preferences in the test's folder; the JSON prints are in prints_.
   e2e::Run Play(const std::string& body) {
     const fs::path script = folder_ / "test.session";
@@ -78,7 +59,7 @@ class Session : public ::testing::Test {
     return kNone;
   }
   fs::path PrefsFile() const { return folder_ / "prefs.json"; }
-  const fs::path& folder() const { return folder_; }
+  const fs::path& folder() const { return folder_.path(); }
 
   /// Names of the top-level objects of a scene print.
   static std::vector<std::string> TopObjects(const Json& scene) {
@@ -88,7 +69,7 @@ class Session : public ::testing::Test {
   }
 
  private:
-  fs::path folder_;
+  test_files::TempFolder folder_{"lumivane-session"};
   std::vector<Json> prints_;
 };
 

@@ -5,14 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "headless-host/manager_window.h"
 #include "host/faults.h"
 #include "host/messagebox.h"
 #include "manager/dialog.h"
 #include "manager/gadget_ids.h"
 #include "manager/lists.h"
+#include "temp_folder.h"
 
 namespace host {
 inline void PrintTo(const String& text, std::ostream* out) {
@@ -25,28 +26,14 @@ namespace browse_test {
 using namespace lumivane;
 namespace fs = std::filesystem;
 
-/// A folder below the system's temporary folder, removed again at the end.
-class TempFolder {
+/// The test's own temporary folder, whose path the host also takes as a file name.
+class TempFolder : public test_files::TempFolder {
  public:
-  explicit TempFolder(const std::string& name)
-      : path_(fs::temp_directory_path() /
-              (name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  HostFilename host() const { return HostFilename::FromNative(path_); }
-
- private:
-  fs::path path_;
+  using test_files::TempFolder::TempFolder;
+  HostFilename host() const { return HostFilename::FromNative(path()); }
 };
 
-inline void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test_files::WriteFile;
 
 /// Writes the set folder `collection`/`folder` with the description file `iblName` that
 /// names the set `name` with `comment`.
@@ -54,16 +41,6 @@ inline void WriteSet(const fs::path& collection, const std::string& folder, cons
                      const std::string& comment = "", const std::string& iblName = "set.ibl") {
   WriteFile(collection / folder / iblName, "[Header]\nName = \"" + name + "\"\nComment = \"" +
                                                comment + "\"\nICOfile = \"thumb.png\"\n");
-}
-
-/// The window as it stands after its layout was built and it opened with no collection.
-inline bool BuildManagerWindow(SIBLDialog& dialog) {
-  if (!dialog.BuildLayout()) return false;
-  dialog.currentPreset = -1;
-  HostContainer columns;
-  columns.SetInt32(kPresetColumnName, kListColumnText);
-  dialog.presetList.SetLayout(1, columns);
-  return true;
 }
 
 inline void ResetHost() {
@@ -76,11 +53,18 @@ inline void ResetHost() {
   SetPluginFolder(HostFilename(LUMIVANE_SOURCE_DIR));
 }
 
+/// The texts of the console's lines, plain lines and diagnostics alike.
+inline std::vector<String> ConsoleTexts() {
+  std::vector<String> texts;
+  for (const ConsoleEntry& entry : ConsoleEntries()) texts.push_back(entry.text);
+  return texts;
+}
+
 class ManagerWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetHost();
-    ASSERT_TRUE(BuildManagerWindow(dialog));
+    ASSERT_TRUE(headless::BuildManagerWindow(dialog));
   }
   void TearDown() override { ResetHost(); }
 
@@ -110,12 +94,6 @@ class ManagerWindow : public ::testing::Test {
     for (const PresetRecord& preset : g_presets) names.push_back(preset.name);
     return names;
   }
-  std::vector<String> ConsoleTexts() const {
-    std::vector<String> texts;
-    for (const ConsoleEntry& entry : ConsoleEntries()) texts.push_back(entry.text);
-    return texts;
-  }
-
   SIBLDialog dialog;
 };
 

@@ -5,7 +5,6 @@
 namespace {
 
 using namespace scene_test;
-using Names = std::vector<std::string>;
 
 class Cards : public SceneTest {
  protected:

@@ -4,7 +4,6 @@
 namespace {
 
 using namespace scene_test;
-using Names = std::vector<std::string>;
 
 class Cleanup : public SceneTest {
  protected:

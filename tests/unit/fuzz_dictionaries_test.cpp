@@ -1,7 +1,6 @@
 // The fuzz targets' dictionaries (fuzz/*.dict): they parse as libFuzzer reads them, and they
 // hold every word of their format, so that short fuzz runs reach past the first key.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "host/scenefile.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -97,12 +97,10 @@ TEST(FuzzDictionaries, SceneFileKeys) {
   child->InsertTag(std::move(tag));
   doc->GetActiveRenderSettings()->InsertVideoPost(VideoPost::Alloc(1021096));
 
-  const fs::path file =
-      fs::temp_directory_path() / ("lumivane-dictionary-" + std::to_string(::getpid()) + ".c4d");
+  const test_files::TempFolder folder("lumivane-dictionary");
+  const fs::path file = folder / "every-kind.c4d";
   ASSERT_TRUE(SaveDocument(*doc, HostFilename::FromNative(file)));
-  std::ifstream in(file);
-  const nlohmann::json saved = nlohmann::json::parse(in);
-  fs::remove(file);
+  const nlohmann::json saved = nlohmann::json::parse(test_files::ReadFile(file));
   std::set<std::string> keys;
   const auto collect = [&keys](const nlohmann::json& value, auto&& self) -> void {
     if (value.is_object()) {

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "host/bitmap.h"
 #include "host/faults.h"
+#include "temp_folder.h"
 
 namespace host {
 namespace {
@@ -20,26 +20,13 @@ namespace fs = std::filesystem;
 
 class Bitmaps : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / "lumivane-bitmap-test";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override {
-    fs::remove_all(folder);
-    faults::Reset();
-  }
+  void TearDown() override { faults::Reset(); }
   HostFilename Path(const char* name) const { return HostFilename::FromNative(folder / name); }
   void Write(const char* name, const std::string& bytes) const {
-    std::ofstream(folder / name, std::ios::binary) << bytes;
+    test_files::WriteFile(folder / name, bytes);
   }
-  std::string Read(const char* name) const {
-    std::ifstream in(folder / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  fs::path folder;
+  std::string Read(const char* name) const { return test_files::ReadFile(folder / name); }
+  test_files::TempFolder folder{"lumivane-bitmap"};
 };
 
 // Little-endian numbers as the files below hold them.
@@ -192,7 +179,7 @@ TEST_F(Bitmaps, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(Read("old.png"), "the old picture");
   EXPECT_FALSE(picture.Save(Path("folder.png")));
   EXPECT_TRUE(fs::is_directory(folder / "folder.png" / "inside"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2);
+  EXPECT_EQ(folder.EntryCount(), 2u);
   ASSERT_TRUE(picture.Save(Path("old.png")));
   BaseBitmap read;
   EXPECT_EQ(read.Init(Path("old.png")), kImageResultOk);

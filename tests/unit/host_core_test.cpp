@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "host/array.h"
 #include "host/console.h"
@@ -11,6 +10,7 @@
 #include "host/faults.h"
 #include "host/file.h"
 #include "host/string.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -160,17 +160,13 @@ TEST(HostFilename, BytesSurviveTheTextForm) {
 class HostFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("lumivane-host-" + std::to_string(::getpid()));
     fs::create_directories(root_ / "b_folder");
-    std::ofstream(root_ / "c.txt") << "0123456789";
-    std::ofstream(root_ / "a.ibl") << "x";
+    test_files::WriteFile(root_ / "c.txt", "0123456789");
+    test_files::WriteFile(root_ / "a.ibl", "x");
   }
-  void TearDown() override {
-    faults::Reset();
-    fs::remove_all(root_);
-  }
-  HostFilename Root() const { return HostFilename::FromNative(root_); }
-  fs::path root_;
+  void TearDown() override { faults::Reset(); }
+  HostFilename Root() const { return HostFilename::FromNative(root_.path()); }
+  test_files::TempFolder root_{"lumivane-host"};
 };
 
 TEST_F(HostFiles, ExistenceTellsFilesFromFolders) {
@@ -250,7 +246,7 @@ TEST_F(HostFiles, ListingKeepsTheBytesOfEveryName) {
   const fs::path odd = root_ / "odd";
   fs::create_directories(odd / "caf\xe9");
   fs::create_directories(odd / "\xff\xfe");
-  std::ofstream(odd / "Z\xe9.ibl") << "latin";
+  test_files::WriteFile(odd / "Z\xe9.ibl", "latin");
   fs::create_directory_symlink(odd / "caf\xe9", odd / "link");
   auto browse = BrowseFiles::Alloc();
   browse->Init(HostFilename::FromNative(odd), 0);

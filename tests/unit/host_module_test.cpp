@@ -12,6 +12,7 @@
 namespace {
 
 using namespace host;
+using browse_test::ConsoleTexts;
 using browse_test::TempFolder;
 namespace fs = std::filesystem;
 
@@ -28,11 +29,6 @@ class Loading : public ::testing::Test {
     SetInterfaceVersion(kInterfaceVersion);
     ForgetPreferences();
     browse_test::ResetHost();
-  }
-  static std::vector<String> ConsoleTexts() {
-    std::vector<String> texts;
-    for (const ConsoleEntry& entry : ConsoleEntries()) texts.push_back(entry.text);
-    return texts;
   }
 };
 

@@ -1,23 +1,23 @@
 // The host's preference storage: typed containers per plug-in id, stored by replacing or
 // merging, kept in a file between runs, a broken file put aside, a refused store.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "host/console.h"
 #include "host/faults.h"
 #include "host/prefs.h"
+#include "temp_folder.h"
 
 namespace host {
 namespace {
 
 namespace fs = std::filesystem;
+using test_files::ReadFile;
+using test_files::WriteFile;
 
 constexpr Int32 kPlugin = 1025128;
 constexpr Int32 kOtherPlugin = 1000001;
@@ -25,12 +25,6 @@ constexpr Int32 kOtherPlugin = 1000001;
 class Prefs : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("lumivane_prefs_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    file_ = dir_ / "prefs.json";
     ForgetPreferences();
     faults::Reset();
     ClearConsole();
@@ -38,21 +32,10 @@ class Prefs : public ::testing::Test {
   void TearDown() override {
     ForgetPreferences();
     faults::Reset();
-    fs::remove_all(dir_);
   }
 
-  static std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  static void Write(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-
-  fs::path dir_;
-  fs::path file_;
+  test_files::TempFolder dir_{"lumivane-prefs"};
+  const fs::path file_ = dir_ / "prefs.json";
 };
 
 TEST_F(Prefs, AStoreReplacesOrMergesThePluginsContainer) {
@@ -124,7 +107,7 @@ TEST_F(Prefs, EveryTypedValueComesBackExactlyAfterARestart) {
   EXPECT_EQ(stored->GetFilename(4), data.GetFilename(4));
   EXPECT_EQ(stored->GetVector(5), data.GetVector(5));
   EXPECT_EQ(stored->GetInt32(-7), 7);
-  EXPECT_NE(Slurp(file_).find("\"format\": \"headless-host preferences\""), std::string::npos);
+  EXPECT_NE(ReadFile(file_).find("\"format\": \"headless-host preferences\""), std::string::npos);
 }
 
 TEST_F(Prefs, AMissingFileReadsAsNoPreferences) {
@@ -139,14 +122,14 @@ TEST_F(Prefs, ARefusedStoreChangesNothingInMemoryOrOnDisk) {
   HostContainer data;
   data.SetInt32(1207, 1);
   ASSERT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
-  const std::string before = Slurp(file_);
+  const std::string before = ReadFile(file_);
 
   faults::Arm(faults::Fault::kPrefsStore);
   HostContainer changed;
   changed.SetInt32(1207, 5);
   EXPECT_FALSE(StorePluginPreferences(kPlugin, changed, PrefsStoreMode::kMerge));
   EXPECT_EQ(GetPluginPreferences(kPlugin)->GetInt32(1207), 1);
-  EXPECT_EQ(Slurp(file_), before);
+  EXPECT_EQ(ReadFile(file_), before);
   EXPECT_TRUE(StorePluginPreferences(kPlugin, changed, PrefsStoreMode::kMerge))
       << "the fault refuses one store";
 }
@@ -181,24 +164,24 @@ TEST_F(Prefs, AnUnreadableFileReadsAsNoneAndIsKeptAsideNeverOverwritten) {
       {"a float as a number", head + R"("plugins": {"1": {"12": {"float": 0.5}}}})", "float"},
       {"an Int32 out of range", head + R"("plugins": {"1": {"12": {"int": 2147483648}}}})", "int"},
   };
-  Write(dir_ / "prefs.json.unreadable", "an earlier broken file");
+  WriteFile(dir_ / "prefs.json.unreadable", "an earlier broken file");
   int aside = 2;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ClearConsole();
-    Write(file_, c.text);
+    WriteFile(file_, c.text);
     EXPECT_FALSE(SetPreferencesFile(file_));
     EXPECT_EQ(GetPluginPreferences(1), nullptr);
     EXPECT_EQ(GetPluginPreferences(kPlugin), nullptr);
     EXPECT_FALSE(fs::exists(file_));
     const fs::path keptAs = dir_ / ("prefs.json.unreadable-" + std::to_string(aside++));
-    EXPECT_EQ(Slurp(keptAs), c.text);
+    EXPECT_EQ(ReadFile(keptAs), c.text);
     ASSERT_EQ(ConsoleEntries().size(), 1u);
     const std::string said = ConsoleEntries()[0].text.ToUtf8();
     EXPECT_NE(said.find(c.why), std::string::npos) << said;
     EXPECT_NE(said.find(keptAs.string()), std::string::npos) << said;
   }
-  EXPECT_EQ(Slurp(dir_ / "prefs.json.unreadable"), "an earlier broken file");
+  EXPECT_EQ(ReadFile(dir_ / "prefs.json.unreadable"), "an earlier broken file");
 
   // The next store starts a new file.
   HostContainer data;

@@ -12,6 +12,7 @@
 
 #include "host/console.h"
 #include "host/program.h"
+#include "temp_folder.h"
 
 namespace host {
 namespace {
@@ -21,17 +22,11 @@ namespace fs = std::filesystem;
 class Programs : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("lumivane_programs_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
-           "folder with space; and 'quotes'";
-    fs::remove_all(dir_.parent_path());
-    fs::create_directories(dir_);
     // A program that writes how many arguments it got, then each one followed by a NUL byte,
     // into the file beside it.
-    program_ = dir_ / "sibledit.exe";
-    std::ofstream(program_) << "#!/bin/sh\n{ printf '%s\\n' \"$#\"; printf '%s\\0' \"$@\"; } > "
-                               "\"$0.argv\"\n";
+    test_files::WriteFile(program_,
+                          "#!/bin/sh\n{ printf '%s\\n' \"$#\"; printf '%s\\0' \"$@\"; } > "
+                          "\"$0.argv\"\n");
     fs::permissions(program_, fs::perms::owner_all);
     ClearProgramRecords();
     ClearConsole();
@@ -39,7 +34,6 @@ class Programs : public ::testing::Test {
   void TearDown() override {
     WaitForStartedPrograms();
     ClearProgramRecords();
-    fs::remove_all(dir_.parent_path());
   }
 
   // The arguments the program got, as it wrote them.
@@ -53,8 +47,10 @@ class Programs : public ::testing::Test {
     return arguments;
   }
 
-  fs::path dir_;
-  fs::path program_;
+  const test_files::TempFolder temp_{"lumivane-programs"};
+  // A folder name that a shell would split and unquote, had it ever seen one.
+  const fs::path dir_ = temp_ / "folder with space; and 'quotes'";
+  const fs::path program_ = dir_ / "sibledit.exe";
 };
 
 TEST_F(Programs, TheArgumentArrivesWholeWhateverItHolds) {
@@ -110,7 +106,7 @@ TEST_F(Programs, AProgramThatCannotStartIsRecordedAndReported) {
 
 TEST_F(Programs, OpeningAFileIsRecordedOnly) {
   const fs::path document = dir_ / "LumiVane.pdf";
-  std::ofstream(document) << "%PDF-1.4\n";
+  test_files::WriteFile(document, "%PDF-1.4\n");
   EXPECT_TRUE(GeExecuteFile(HostFilename::FromNative(document)));
   EXPECT_FALSE(GeExecuteFile(HostFilename::FromNative(dir_ / "missing.pdf")));
   ASSERT_EQ(OpenedFiles().size(), 2u);

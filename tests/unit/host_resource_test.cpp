@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "host/console.h"
 #include "host/resource.h"
 #include "host/system.h"
+#include "temp_folder.h"
 
 namespace host {
 namespace {
@@ -147,11 +147,10 @@ TEST_F(ManagerLayout, AMissingLayoutOrTakenIdsAreRefused) {
 }
 
 TEST(GeResource, ABrokenFileIsReportedAndTheOthersStay) {
-  const fs::path plugin = fs::temp_directory_path() / "lumivane-resource-test";
-  fs::remove_all(plugin);
-  fs::create_directories(plugin / "res" / "dialogs");
-  std::ofstream(plugin / "res" / "dialogs" / "a.res") << "dialog 1 { button 2 \"Go\" }\n";
-  std::ofstream(plugin / "res" / "dialogs" / "b.res") << "dialog 3 {\n  knob 4\n}\n";
+  const test_files::TempFolder folder("lumivane-resource");
+  const fs::path plugin = folder / "plugin";
+  test_files::WriteFile(plugin / "res" / "dialogs" / "a.res", "dialog 1 { button 2 \"Go\" }\n");
+  test_files::WriteFile(plugin / "res" / "dialogs" / "b.res", "dialog 3 {\n  knob 4\n}\n");
   // A FIFO is no file to read: reported at once instead of waited on.
   ASSERT_EQ(::mkfifo((plugin / "res" / "dialogs" / "c.res").c_str(), 0600), 0);
   ClearConsole();

@@ -1,14 +1,13 @@
 // The window dump: everything a person sees of a window, as JSON and as text.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "host/console.h"
 #include "host/listview.h"
 #include "host/resource.h"
 #include "host/windowdump.h"
+#include "temp_folder.h"
 
 namespace host {
 namespace {
@@ -92,16 +91,13 @@ class SampleWindow : public GeDialog {
 class WindowDump : public ::testing::Test {
  protected:
   void SetUp() override {
-    plugin_ = fs::temp_directory_path() / ("lumivane_windowdump_" + std::to_string(::getpid()));
-    fs::create_directories(plugin_ / "res" / "dialogs");
-    std::ofstream(plugin_ / "res" / "dialogs" / "sample.res") << kLayout;
+    test_files::WriteFile(plugin_ / "res" / "dialogs" / "sample.res", kLayout);
   }
-  void TearDown() override { fs::remove_all(plugin_); }
-  fs::path plugin_;
+  const test_files::TempFolder plugin_{"lumivane-windowdump"};
 };
 
 TEST_F(WindowDump, ShowsMenusGadgetsPagesRowsThumbnailsAndTheStatusLine) {
-  SampleWindow window(plugin_);
+  SampleWindow window(plugin_.path());
   ASSERT_TRUE(window.Open(kDlgTypeAsync, 1, -1, -1, 0, 0))
       << (ConsoleEntries().empty() ? std::string() : ConsoleEntries().back().text.ToUtf8());
   const nlohmann::ordered_json dump = WindowJson(window);

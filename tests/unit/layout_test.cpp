@@ -86,15 +86,13 @@ TEST_F(Layout, WindowShowsItsOptionsAndViews) {
 }
 
 TEST_F(Layout, MissingLayoutIsReported) {
-  const fs::path empty =
-      fs::temp_directory_path() / ("lumivane-nolayout-" + std::to_string(::getpid()));
+  const TempFolder empty("lumivane-nolayout");
   fs::create_directories(empty / "res" / "dialogs");
-  SetPluginFolder(HostFilename::FromNative(empty));
+  SetPluginFolder(empty.host());
   // The resource holder loads once, so a dialog that never loaded its resources shows this.
   auto fresh = std::make_unique<SIBLDialog>();
   ClearConsole();
   EXPECT_FALSE(fresh->BuildLayout());
-  fs::remove_all(empty);
   std::vector<String> diagnostics;
   for (const ConsoleEntry& entry : ConsoleEntries()) {
     if (entry.kind == ConsoleEntry::Kind::kDiagnostic) diagnostics.push_back(entry.text);

@@ -9,9 +9,6 @@
 namespace {
 
 using namespace scene_test;
-using Names = std::vector<std::string>;
-
-constexpr Float kPi = 3.141592653589793;
 
 TEST(LightPlacement, FromImagePoint) {
   struct Case {

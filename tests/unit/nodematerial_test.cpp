@@ -12,7 +12,6 @@ namespace {
 
 using namespace scene_test;
 namespace rs = host::redshift;
-using Names = std::vector<std::string>;
 using host::faults::Fault;
 
 const String kMaterial = rs::kMaterialAsset;
@@ -221,6 +220,15 @@ TEST_F(NodeCards, EveryFailureLeavesTheCardWithoutMaterial) {
       node(operation, skip)(t);
     };
   };
+  // A node space whose default graph holds `asset` alone, unwired.
+  const auto onlyDefaultNode = [](const String& asset) {
+    return [asset](NodeCards&) {
+      AlterNodeSpace([&asset](NodeSpaceDescription& s) {
+        s.defaultNodes = {asset};
+        s.defaultWires.clear();
+      });
+    };
+  };
   const Case cases[] = {
       {"material", kCardIlluminated,
        [](NodeCards&) { host::faults::Arm(Fault::kElementAlloc, 0, 1, kMaterialStandard); },
@@ -240,11 +248,7 @@ TEST_F(NodeCards, EveryFailureLeavesTheCardWithoutMaterial) {
        nullptr},
       {"sampler node", kCardIlluminated, node(NodeOperation::kAddChild, 1), kErrorOutOfMemory,
        nullptr},
-      {"mask sampler node", kCardIlluminated,
-       [node, withMask](NodeCards& t) {
-         withMask(t);
-         node(NodeOperation::kAddChild, 2)(t);
-       },
+      {"mask sampler node", kCardIlluminated, maskNode(NodeOperation::kAddChild, 2),
        kErrorOutOfMemory, nullptr},
       {"emission colour look-up", kCardIlluminated, node(NodeOperation::kFindChild, 4),
        kErrorUnexpected, nullptr},
@@ -267,30 +271,12 @@ TEST_F(NodeCards, EveryFailureLeavesTheCardWithoutMaterial) {
       // The collector's own error ends the search and comes back through it.
       {"found nodes", kCardIlluminated, [](NodeCards&) { host::faults::Arm(Fault::kArrayGrow); },
        kErrorOutOfMemory, "Could not remember a found node."},
-      {"no default material", kCardIlluminated,
-       [](NodeCards&) {
-         AlterNodeSpace([](NodeSpaceDescription& s) {
-           s.defaultNodes = {rs::kOutputAsset};
-           s.defaultWires.clear();
-         });
-       },
+      {"no default material", kCardIlluminated, onlyDefaultNode(rs::kOutputAsset), kErrorUnexpected,
+       "Could not find default Redshift material node."},
+      {"frame without default material", kCardFrame, onlyDefaultNode(rs::kOutputAsset),
        kErrorUnexpected, "Could not find default Redshift material node."},
-      {"frame without default material", kCardFrame,
-       [](NodeCards&) {
-         AlterNodeSpace([](NodeSpaceDescription& s) {
-           s.defaultNodes = {rs::kOutputAsset};
-           s.defaultWires.clear();
-         });
-       },
-       kErrorUnexpected, "Could not find default Redshift material node."},
-      {"no output", kCardIlluminated,
-       [](NodeCards&) {
-         AlterNodeSpace([](NodeSpaceDescription& s) {
-           s.defaultNodes = {rs::kMaterialAsset};
-           s.defaultWires.clear();
-         });
-       },
-       kErrorUnexpected, "Could not find output node."},
+      {"no output", kCardIlluminated, onlyDefaultNode(rs::kMaterialAsset), kErrorUnexpected,
+       "Could not find output node."},
       {"sampler output", kCardIlluminated, lacking(kSampler, false, kSampler + ".outcolor"),
        kErrorUnexpected, "Failed to access one or both ports."},
       {"base colour", kCardIlluminated, lacking(kStandard, true, kStandard + ".base_color"),

@@ -11,6 +11,7 @@
 #include "library/iniread.h"
 #include "library/scan.h"
 #include "manager/dialog.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -19,19 +20,12 @@ namespace fs = std::filesystem;
 
 class Reader : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("lumivane-reader-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-    ASSERT_TRUE(ConstructPresetRecords(g_presets, 1));
-  }
-  void TearDown() override {
-    g_presets.Reset();
-    fs::remove_all(folder_);
-  }
+  void SetUp() override { ASSERT_TRUE(ConstructPresetRecords(g_presets, 1)); }
+  void TearDown() override { g_presets.Reset(); }
 
   // Writes `content` as the set's description file and reads it into a freshly reset record.
   Int64 Read(const std::string& content, bool sunFromLight = true) {
-    std::ofstream(folder_ / "set.ibl", std::ios::binary) << content;
+    test_files::WriteFile(folder_ / "set.ibl", content);
     SIBLDialog::ResetPresetBeforeRead(0);
     return ReadAgain(sunFromLight);
   }
@@ -40,10 +34,10 @@ class Reader : public ::testing::Test {
     std::fill(buffer_.begin(), buffer_.end(), '#');  // the buffer may hold anything on entry
     return dialog_.ReadIblFile(Folder(), "set.ibl", 0, buffer_.data());
   }
-  HostFilename Folder() const { return HostFilename::FromNative(folder_); }
+  HostFilename Folder() const { return HostFilename::FromNative(folder_.path()); }
   const PresetRecord& Record() const { return g_presets[0]; }
 
-  fs::path folder_;
+  test_files::TempFolder folder_{"lumivane-reader"};
   SIBLDialog dialog_;
   std::vector<char> buffer_ = std::vector<char>(kIblReadLimit);
 };
@@ -340,8 +334,7 @@ TEST_F(Reader, SunFromALight) {
 
 TEST_F(Reader, ReadingAgainReplacesTheArrays) {
   Read("name=A\ncomment=kept\n[Light1]\nlightname=a\n[Lightsmith1]\nlsfile=c.png\n", false);
-  std::ofstream(folder_ / "set.ibl", std::ios::binary)
-      << "name=B\n[Light1]\n[Light2]\nlightname=b\n";
+  test_files::WriteFile(folder_ / "set.ibl", "name=B\n[Light1]\n[Light2]\nlightname=b\n");
   EXPECT_GT(ReadAgain(false), 0);
   const PresetRecord& r = Record();
   EXPECT_EQ(r.name, String("B"));

@@ -12,12 +12,10 @@
 namespace {
 
 using namespace scene_test;
-using Names = std::vector<std::string>;
 
 constexpr Int32 kRenderEngine = 5300;
 constexpr Int32 kGlobalIlluminationEffect = 1021096;
 const ParamId kTexture(ParamLevel{12000, 1036765, 1036751}, ParamLevel{1000, 130, 0});
-constexpr Float kPi = 3.141592653589793;
 
 class Redshift : public SceneTest {
  protected:

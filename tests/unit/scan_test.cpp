@@ -19,6 +19,14 @@ class CollectionScan : public ManagerWindow {
     dialog.GetInt32(gadget::kTabGroup, page);
     return page;
   }
+  /// Lists the collections "First" (sets s1 and s2) and "Second" (set t1), all of them shown.
+  void ListFirstAndSecond(const TempFolder& first, const TempFolder& second) {
+    for (const char* name : {"s1", "s2"}) WriteSet(first.path(), name, name);
+    WriteSet(second.path(), "t1", "t1");
+    AddCollection("First", first.path());
+    AddCollection("Second", second.path());
+    dialog.settings.allCollections = true;
+  }
 };
 
 TEST_F(CollectionScan, OnlyImmediateSubFoldersWithADescriptionFileAreSetsInListingOrder) {
@@ -152,11 +160,7 @@ TEST_F(CollectionScan, LoadingFillsNoMoreRowsThanWereCounted) {
 TEST_F(CollectionScan, HostFailuresLeaveConsistentLists) {
   TempFolder first("lumivane-scan-faults-a");
   TempFolder second("lumivane-scan-faults-b");
-  for (const char* name : {"s1", "s2"}) WriteSet(first.path(), name, name);
-  WriteSet(second.path(), "t1", "t1");
-  AddCollection("First", first.path());
-  AddCollection("Second", second.path());
-  dialog.settings.allCollections = true;
+  ListFirstAndSecond(first, second);
 
   // No memory for the records.
   dialog.SetInt32(gadget::kTabGroup, gadget::kDetailsPage);
@@ -191,11 +195,7 @@ TEST_F(CollectionScan, HostFailuresLeaveConsistentLists) {
 TEST_F(CollectionScan, ABrowseObjectMissingDuringTheLoadLeavesTheFolderRowsAtTheirDefaults) {
   TempFolder first("lumivane-scan-noload-a");
   TempFolder second("lumivane-scan-noload-b");
-  for (const char* name : {"s1", "s2"}) WriteSet(first.path(), name, name);
-  WriteSet(second.path(), "t1", "t1");
-  AddCollection("First", first.path());
-  AddCollection("Second", second.path());
-  dialog.settings.allCollections = true;
+  ListFirstAndSecond(first, second);
 
   for (const Int32 skip : {6, 7}) {
     SCOPED_TRACE(skip == 6 ? "no browse object for the folder" : "none for its sub-folders");

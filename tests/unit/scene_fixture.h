@@ -3,10 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,23 +12,23 @@
 #include "host/dump.h"
 #include "manager/dialog.h"
 #include "scene/scene_names.h"
+#include "temp_folder.h"
 
 namespace scene_test {
 
 using namespace lumivane;
 namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+/// Half a turn, in the radians of the scene's rotations.
+constexpr Float kPi = 3.141592653589793;
 
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("lumivane-scene-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     ASSERT_TRUE(ConstructPresetRecords(g_presets, 1));
     PresetRecord& r = Record();
-    r.folder = HostFilename::FromNative(folder_);
+    r.folder = HostFilename::FromNative(folder_.path());
     r.name = "Test Set";
     r.bgfile = "bg.png";
     r.evfile = "env.hdr";
@@ -47,16 +45,13 @@ class SceneTest : public ::testing::Test {
   void TearDown() override {
     SetActiveDocument(nullptr);
     g_presets.Reset();
-    fs::remove_all(folder_);
   }
 
   PresetRecord& Record() { return g_presets[0]; }
   Document* Doc() { return GetActiveDocument(); }
 
   void WriteFile(const std::string& name, const std::string& content) {
-    const fs::path path = folder_ / name;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
+    test_files::WriteFile(folder_ / name, content);
   }
   std::string PathOf(const std::string& name) const { return (folder_ / name).generic_string(); }
 
@@ -94,7 +89,7 @@ class SceneTest : public ::testing::Test {
     return Doc()->InsertMaterial(std::move(material));
   }
 
-  fs::path folder_;
+  test_files::TempFolder folder_{"lumivane-scene"};
   SIBLDialog dialog_;
 };
 

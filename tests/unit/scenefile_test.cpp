@@ -1,18 +1,16 @@
 // Scene files, and the tree and JSON dumps of a document.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
 #include "host/dump.h"
 #include "host/faults.h"
 #include "host/scenefile.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -22,26 +20,12 @@ using nlohmann::ordered_json;
 
 class SceneFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("lumivane-scenefile-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   HostFilename Write(const std::string& name, const std::string& text) {
-    std::ofstream(folder_ / name, std::ios::binary) << text;
+    test_files::WriteFile(folder_ / name, text);
     return HostFilename::FromNative(folder_ / name);
   }
   HostFilename Path(const std::string& name) { return HostFilename::FromNative(folder_ / name); }
-  std::string Read(const std::string& name) {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  size_t EntryCount() const {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(folder_), {}));
-  }
+  std::string Read(const std::string& name) { return test_files::ReadFile(folder_ / name); }
 
   // A document with one of everything the format keeps.
   static std::unique_ptr<Document> Sample() {
@@ -90,7 +74,7 @@ class SceneFiles : public ::testing::Test {
     return doc;
   }
 
-  fs::path folder_;
+  test_files::TempFolder folder_{"lumivane-scenefile"};
 };
 
 TEST_F(SceneFiles, SavedSceneLoadsBackTheSame) {
@@ -173,8 +157,7 @@ TEST_F(SceneFiles, AFailedSaveKeepsTheOldFile) {
       {"odd visibility", oddVisibility(), "scene.c4d",
        "would not load back (objects[0].renderVisibility: not 0, 1 or 2)"},
       {"a folder in the way", Sample(), "folder.c4d", "cannot be written: not a regular file"},
-      {"a write that fails", Sample(), "scene.c4d", "cannot be written: Input/output error",
-       true},
+      {"a write that fails", Sample(), "scene.c4d", "cannot be written: Input/output error", true},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,7 +167,7 @@ TEST_F(SceneFiles, AFailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(SaveDocument(*c.document, Path(c.target), &error));
     EXPECT_NE(error.ToUtf8().find(c.reason + "; not saved"), std::string::npos) << error.ToUtf8();
     EXPECT_EQ(Read("scene.c4d"), "the old scene");
-    EXPECT_EQ(EntryCount(), 2u) << "nothing but the old scene and the folder";
+    EXPECT_EQ(folder_.EntryCount(), 2u) << "nothing but the old scene and the folder";
   }
   // One level less is what the loader takes, and is saved.
   auto fits = deep();
@@ -292,7 +275,7 @@ TEST_F(SceneFiles, MissingFileAndLoadFault) {
   EXPECT_EQ(LoadDocument(Path("pipe.c4d"), kSceneFilterAll, &error), nullptr);
   EXPECT_NE(error.ToUtf8().find("cannot be read: not a regular file"), std::string::npos)
       << error.ToUtf8();
-  EXPECT_EQ(LoadDocument(HostFilename::FromNative(folder_), kSceneFilterAll), nullptr);
+  EXPECT_EQ(LoadDocument(HostFilename::FromNative(folder_.path()), kSceneFilterAll), nullptr);
 
   const HostFilename good = Write("good.c4d", R"({"lumivaneScene": 1})");
   faults::Arm(faults::Fault::kSceneLoad, 1, 1);

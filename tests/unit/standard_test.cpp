@@ -8,10 +8,8 @@
 namespace {
 
 using namespace scene_test;
-using Names = std::vector<std::string>;
 
 constexpr Int32 kGlobalIllumination = 1021096;
-constexpr Float kPi = 3.141592653589793;
 
 class StandardApply : public SceneTest {
  protected:
