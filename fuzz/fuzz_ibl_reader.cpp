@@ -6,20 +6,17 @@
 #include <vector>
 
 #include "manager/dialog.h"
+#include "scratch_folder.h"
 
 namespace {
 
 using namespace lumivane;
 
 struct Fixture {
-  std::filesystem::path folder;
+  ScratchFolder scratch{"lumivane-fuzz"};
+  const std::filesystem::path& folder = scratch.path();
   SIBLDialog dialog;
   std::vector<char> buffer = std::vector<char>(kIblReadLimit);
-  Fixture() {
-    folder =
-        std::filesystem::temp_directory_path() / ("lumivane-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-  }
 };
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Feeds arbitrary bytes to the scene-file loader. Whatever loads must show, save and load
 // back to the same scene.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,19 +9,15 @@
 
 #include "host/dump.h"
 #include "host/scenefile.h"
+#include "scratch_folder.h"
 
 namespace {
 
 using namespace host;
 
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    auto f = std::filesystem::temp_directory_path() /
-             ("lumivane-fuzz-scene-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(f);
-    return f;
-  }();
-  return folder;
+  static const ScratchFolder folder("lumivane-fuzz-scene");
+  return folder.path();
 }
 
 }  // namespace
