@@ -1,6 +1,5 @@
 // Feeds arbitrary bytes to the scene-file loader. Whatever loads must show, save and load
 // back to the same scene.
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
