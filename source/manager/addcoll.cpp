@@ -5,13 +5,11 @@
 namespace lumivane {
 namespace {
 
+/// The module that this dialog's diagnostics name.
+constexpr const char* kModule = "addcoll";
 constexpr Int32 kAddCollectionLayout = 10088;
 constexpr Int32 kCollectionNameField = 10089;
 constexpr Int32 kCollectionFolderField = 10090;
-
-void AddCollDiagnostic(const String& text, Int32 line = __builtin_LINE()) {
-  ConsoleDiagnostic("addcoll", line, text);
-}
 
 }  // namespace
 
@@ -21,7 +19,7 @@ bool AddCollDialog::BuildLayout() {
   GeModalDialog::BuildLayout();
   resource.Init(GetPluginFolder());
   if (!LoadDialogResource(kAddCollectionLayout, &resource, 0)) {
-    AddCollDiagnostic("Lumivane: could not load resource file for Add Collection dialog box.");
+    Diagnostic(kModule, "Lumivane: could not load resource file for Add Collection dialog box.");
     return false;
   }
   SetTitle("Add an sIBL collection");

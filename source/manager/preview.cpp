@@ -3,13 +3,11 @@
 namespace lumivane {
 namespace {
 
+/// The module that this dialog's diagnostics name.
+constexpr const char* kModule = "preview";
 constexpr Int32 kPreviewLayout = 10078;
 constexpr Int32 kImageButton = 10079;
 constexpr Int32 kCloseButton = 10080;
-
-void PreviewDiagnostic(const String& text, Int32 line = __builtin_LINE()) {
-  ConsoleDiagnostic("preview", line, text);
-}
 
 }  // namespace
 
@@ -27,13 +25,13 @@ bool PreviewDialog::BuildLayout() {
   GeModalDialog::BuildLayout();
   resource.Init(GetPluginFolder());
   if (!LoadDialogResource(kPreviewLayout, &resource, 0)) {
-    PreviewDiagnostic("Lumivane: could not load resource file for Preview dialog box.");
+    Diagnostic(kModule, "Lumivane: could not load resource file for Preview dialog box.");
     return false;
   }
   bool built = true;
   imageButton = FindCustomGui<BitmapButtonCustomGui>(kImageButton);
   if (imageButton == nullptr) {
-    PreviewDiagnostic("Lumivane: error in creating interface, thumbnails will not be visible!");
+    Diagnostic(kModule, "Lumivane: error in creating interface, thumbnails will not be visible!");
     built = false;
   } else if (!imagePath.IsEmpty()) {
     imageButton->SetImage(imagePath, false);

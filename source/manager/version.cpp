@@ -6,6 +6,8 @@
 namespace lumivane {
 namespace {
 
+/// The module that this dialog's diagnostics name.
+constexpr const char* kModule = "version";
 constexpr Int32 kAboutLayout = 10081;
 constexpr Int32 kPicture = 10082;
 constexpr Int32 kVersionLine = 10083;
@@ -20,10 +22,6 @@ const String kHostRelease = " (for Cinema 4D R26.1)";
 const String kReleaseDate = "September 2022";
 const String kCreditPrefix = "Written by the Lumivane team at Tarnwick, ";
 
-void VersionDiagnostic(const String& text, Int32 line = __builtin_LINE()) {
-  ConsoleDiagnostic("version", line, text);
-}
-
 }  // namespace
 
 AboutDialog::~AboutDialog() = default;
@@ -32,7 +30,7 @@ bool AboutDialog::BuildLayout() {
   GeModalDialog::BuildLayout();
   resource.Init(GetPluginFolder());
   if (!LoadDialogResource(kAboutLayout, &resource, 0)) {
-    VersionDiagnostic("Lumivane: could not load resource file for About box.");
+    Diagnostic(kModule, "Lumivane: could not load resource file for About box.");
     return false;
   }
   AttachUserArea(banner, kPicture, kUserAreaFlagsCoreMessage);

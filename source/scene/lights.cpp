@@ -4,6 +4,7 @@
 
 #include "manager/dialog.h"
 #include "scene/lights.h"
+#include "scene/scene_build.h"
 #include "scene/scene_names.h"
 
 namespace lumivane {
@@ -20,10 +21,6 @@ constexpr Int32 kLightParam90003Value = 2;
 constexpr Int32 kLightTypeOmni = 0;
 constexpr Int32 kLightTypeSpot = 1;
 constexpr Int32 kLightTypeSun = 3;
-
-constexpr Float kPi = 3.141592653589793;
-constexpr Float kTwoPi = 6.283185307179586;
-constexpr Float kHalfPi = 1.5707963267948966;
 
 // A new preset light named `name` of `type`, not yet in a document; null when the host cannot
 // make one.

@@ -46,8 +46,6 @@ constexpr Int32 kDomeEnvironmentSwitches[] = {10005, 10007, 10028, 10029, 10031,
 // Set to 1.0 on the reflection dome only.
 constexpr Int32 kDomeReflectionSwitch = 10034;
 
-constexpr Float kPi = 3.141592653589793;
-
 // What tells the three domes apart.
 struct DomePlan {
   const String& name;

@@ -14,9 +14,6 @@ constexpr Int32 kReflectionSphereSwitch = 1113;
 constexpr Int32 kBackgroundSphereTagType = 5612;
 constexpr Int32 kBackgroundSphereTagSwitch = 1001;
 
-constexpr Float kPi = 3.141592653589793;
-constexpr Float kTwoPi = 6.283185307179586;
-
 // One of the three skies: its switch, image name, sky name and kind.
 struct SkyPlan {
   bool on;
