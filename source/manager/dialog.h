@@ -3,6 +3,7 @@
 // own source file under library/, scene/ and manager/.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "host/document.h"
@@ -67,9 +68,10 @@ class SIBLDialog : public GeDialog {
   /// when nothing is stored.
   bool LoadPreferences();
   /// Replaces the stored preferences with everything the window holds; false (after telling
-  /// the user) when the host refused.
+  /// the user) when the host refused. A refused store is kept in pendingPreferences.
   bool SavePreferences();
-  /// Merges only the collections and the sIBL-Edit folder into the stored preferences.
+  /// Merges only the collections and the sIBL-Edit folder into the stored preferences; false
+  /// (after telling the user) when the host refused.
   bool SaveCollections();
 
   // Preset records (presets.cpp).
@@ -199,6 +201,9 @@ class SIBLDialog : public GeDialog {
   bool hostIsWindows = false;
   bool filterOn = false;
   bool redshiftInstalled = false;
+  /// What the preferences store would hold had the host not refused the last store: read in
+  /// its place at each opening and written by the next store, so that nothing is lost.
+  std::optional<HostContainer> pendingPreferences;
 };
 
 }  // namespace lumivane

@@ -2,6 +2,7 @@
 // one container that the host keeps for the plug-in from one run to the next.
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -120,6 +121,34 @@ CollectionEntry ReadCollection(const HostContainer& data, Int32 i) {
   return {data.GetString(keys.name), data.GetFilename(keys.folder)};
 }
 
+const String kStoreFailed = "Lumivane: failed to save preferences correctly.";
+
+// Stores `data` in `mode`. While a refused store is pending, the host's container is older than
+// what the person kept: the pending one, with a merge applied to it, replaces it whole. A
+// refused store is kept as pending (what the store would hold now had it taken) and the person
+// is told; the next opening reads it, and the next store that takes writes it.
+bool StoreOrKeep(std::optional<HostContainer>& pending, const HostContainer& data,
+                 PrefsStoreMode mode) {
+  HostContainer wanted = data;
+  if (mode == PrefsStoreMode::kMerge) {
+    const HostContainer* base = pending ? &*pending : GetPluginPreferences(kLumivanePluginId);
+    if (base != nullptr) {
+      wanted = *base;
+      wanted.MergeFrom(data);
+    }
+  }
+  const bool stored =
+      pending ? StorePluginPreferences(kLumivanePluginId, wanted, PrefsStoreMode::kReplace)
+              : StorePluginPreferences(kLumivanePluginId, data, mode);
+  if (stored) {
+    pending.reset();
+    return true;
+  }
+  pending = std::move(wanted);
+  MessageDialog(kStoreFailed);
+  return false;
+}
+
 void FillCollectionCombo(SIBLDialog& dialog, Int32 id) {
   dialog.FreeChildren(id);
   for (Int32 i = 0; i < dialog.collections.GetCount(); ++i) {
@@ -137,21 +166,20 @@ bool SIBLDialog::SavePreferences() {
   for (const StoredOption& option : kStoredOptions) WriteOption(data, settings, option);
   if (settings.rememberCollection) data.SetInt32(kKeySelectedCollection, selectedCollection);
   WriteOption(data, settings, kLightsmithScaleOption);
-  if (StorePluginPreferences(kLumivanePluginId, data, PrefsStoreMode::kReplace)) return true;
-  MessageDialog("Lumivane: failed to save preferences correctly.");
-  return false;
+  return StoreOrKeep(pendingPreferences, data, PrefsStoreMode::kReplace);
 }
 
 bool SIBLDialog::SaveCollections() {
   HostContainer data;
   WriteCollections(data, *this);
   data.SetFilename(kKeyEditorFolder, editorFolder);
-  return StorePluginPreferences(kLumivanePluginId, data, PrefsStoreMode::kMerge);
+  return StoreOrKeep(pendingPreferences, data, PrefsStoreMode::kMerge);
 }
 
 bool SIBLDialog::LoadPreferences() {
   collections.Reset();
-  const HostContainer* stored = GetPluginPreferences(kLumivanePluginId);
+  const HostContainer* stored =
+      pendingPreferences ? &*pendingPreferences : GetPluginPreferences(kLumivanePluginId);
   if (stored == nullptr) return false;
   const HostContainer& data = *stored;
 

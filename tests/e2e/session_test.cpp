@@ -356,4 +356,25 @@ TEST_F(Session, FaultsReachThePlugIn) {
   EXPECT_EQ(Print("prefs")["stored"], false);
 }
 
+// A refused store at closing is told, and what the person added stays while the host runs,
+// until a store takes it for good.
+TEST_F(Session, ARefusedStoreAtClosingIsToldAndTheAddedCollectionsStay) {
+  const e2e::Run run = Play("start\nrun\n" + AddCollection("Demo", kDemoCollection) +
+                            AddCollection("Again", kDemoCollection) +
+                            "fault prefs-store\nclose\nrun\nprint window --json\n"
+                            "print messages --json\nprint prefs --json\nclose\n"
+                            "restart\nrun\nprint window --json\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json& reopened = Print("window", 0);
+  EXPECT_EQ(reopened["collections"], Json({"Demo", "Again"}));
+  EXPECT_EQ(reopened["selectedCollection"], 0);
+  EXPECT_EQ(reopened["rows"].size(), 4u);
+  EXPECT_EQ(Print("messages")["boxes"],
+            Json::array({{{"text", "Lumivane: failed to save preferences correctly."},
+                          {"kind", "ok"},
+                          {"answer", "ok"}}}));
+  EXPECT_EQ(Print("prefs")["stored"], false) << "the refused store changed nothing";
+  EXPECT_EQ(Print("window", 1)["collections"], Json({"Demo", "Again"}));
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // restart of the host bring back; stale pairs, odd counts and selections, small preview sizes,
 // more than ten collections, a broken store file and a refused store.
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "manager_fixture.h"
 
@@ -252,13 +254,79 @@ TEST_F(Preferences, ABrokenStoreFileReadsAsNothingStoredAndIsKeptAside) {
   ASSERT_NE(Stored(), nullptr) << "the closing started a new store file";
 }
 
-TEST_F(Preferences, ARefusedStoreIsReportedOnlyWhenEverythingWasToBeSaved) {
+std::string FileText(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A store the host refuses at closing is told like a refused "Save preferences", and loses
+// nothing while the host runs: the next opening reads what the store would hold, and the next
+// store that takes writes it.
+TEST_F(Preferences, ARefusedStoreAtClosingIsToldAndWhatItHeldComesBackUntilAStoreTakes) {
+  const fs::path a = MakeCollection("a", {"One"});
+  const fs::path b = MakeCollection("b", {"Two", "Three"});
+  struct Case {
+    const char* what;
+    bool storedBefore;
+    bool saveAll;
+  };
+  const Case cases[] = {
+      {"first start, merged at close", false, false},
+      {"merged at close", true, false},
+      {"saved whole at close", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(PrefsFile());
+    Restart();
+    if (c.storedBefore) {
+      HostContainer radius;
+      radius.SetFloat(1215, 300.0);
+      StoreCollections({{"A", a.string()}}, radius);
+    }
+    const std::string before = FileText(PrefsFile());
+    ClearMessages();
+
+    ASSERT_TRUE(Open());
+    AnswerAddCollection("B", b);
+    Menu(menu::kAddCollection);
+    Set(gadget::kSaveAllOnClose, c.saveAll ? "on" : "off");
+    Set(gadget::kUseSpheres, "on");
+    const std::vector<std::string> listed = CollectionNames();
+    faults::Arm(faults::Fault::kPrefsStore);
+    CloseBox();
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{"Lumivane: failed to save preferences correctly."});
+    EXPECT_EQ(ShownMessages()[0].flags, kGembOkExclamation);
+    EXPECT_EQ(FileText(PrefsFile()), before) << "a refused store changes nothing";
+
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(CollectionNames(), listed);
+    EXPECT_EQ(ComboEntries(gadget::kCollection).size(), listed.size());
+    EXPECT_GE(dialog().selectedCollection, 0);
+    EXPECT_LT(dialog().selectedCollection, dialog().collectionCount);
+    EXPECT_FALSE(RowNames().empty());
+    // The options as the refused store would have left them: a merge keeps the stored ones.
+    EXPECT_EQ(GadgetBool(gadget::kUseSpheres), c.saveAll);
+    EXPECT_EQ(GadgetFloat(gadget::kSphereRadius), c.storedBefore ? 300.0 : 5000.0);
+
+    CloseBox();
+    EXPECT_EQ(ShownMessages().size(), 1u) << "this store took";
+    ASSERT_NE(Stored(), nullptr);
+    EXPECT_EQ(Stored()->GetInt32(1207), static_cast<Int32>(listed.size()));
+    EXPECT_EQ(Stored()->GetFloat(1215, 5000.0), c.storedBefore ? 300.0 : 5000.0);
+    EXPECT_EQ(Stored()->GetBool(1210), c.saveAll);
+    Restart();
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(CollectionNames(), listed);
+    dialog().Close();
+  }
+}
+
+TEST_F(Preferences, ARefusedSaveIsToldAndItsOptionsGoWithTheNextStoreThatTakes) {
   const fs::path a = MakeCollection("a", {"One"});
   StoreCollections({{"A", a.string()}});
-  const std::string before = [&] {
-    std::ifstream in(PrefsFile());
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }();
+  const std::string before = FileText(PrefsFile());
   ASSERT_TRUE(Open());
   Set(gadget::kUseSpheres, "on");
   faults::Arm(faults::Fault::kPrefsStore);
@@ -270,12 +338,22 @@ TEST_F(Preferences, ARefusedStoreIsReportedOnlyWhenEverythingWasToBeSaved) {
   EXPECT_TRUE(dialog().settings.useSpheres);
   EXPECT_EQ(dialog().collectionCount, 1);
 
+  // The merge at close goes onto what the refused save held; refused too, it is told again.
   ClearMessages();
   faults::Arm(faults::Fault::kPrefsStore);
   CloseBox();
-  EXPECT_TRUE(ShownMessages().empty()) << "a refused merge at close says nothing";
-  std::ifstream in(PrefsFile());
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+  EXPECT_EQ(MessageTexts(),
+            std::vector<std::string>{"Lumivane: failed to save preferences correctly."});
+  EXPECT_EQ(FileText(PrefsFile()), before);
+
+  dialog().settings.useSpheres = false;
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(GadgetBool(gadget::kUseSpheres)) << "as the refused save would have stored it";
+  CloseBox();
+  Restart();
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(GadgetBool(gadget::kUseSpheres));
+  EXPECT_EQ(CollectionNames(), std::vector<std::string>{"A"});
 }
 
 }  // namespace
