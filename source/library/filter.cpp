@@ -129,11 +129,15 @@ void SIBLDialog::ClearFilter(bool fillViews) {
   Enable(gadget::kClearFilter, false);
   Enable(gadget::kApplyFilter, true);
   Enable(gadget::kFilterKeywords, true);
-  // The full list comes back whole from the backup, which is left empty.
-  g_presets.Reset();
-  std::swap(g_presets, g_filterBackup);
-  g_filterBackup.Reset();
-  presetCount = std::min(unfilteredCount, g_presets.GetCount());
+  // The full list comes back whole from the backup, which is left empty. A filter that found
+  // matches always has a backup; without one, the sets were loaded again since the filter went
+  // on, and those shown are the full list of what is loaded now.
+  if (!g_filterBackup.IsEmpty()) {
+    g_presets.Reset();
+    std::swap(g_presets, g_filterBackup);
+    g_filterBackup.Reset();
+    presetCount = std::min(unfilteredCount, g_presets.GetCount());
+  }
   unfilteredCount = 0;
   currentPreset = 0;
   ClearViews(*this);
@@ -144,6 +148,11 @@ void SIBLDialog::ClearFilter(bool fillViews) {
     currentPreset = 0;
     ShowPresetDetails(0);
   }
+}
+
+void SIBLDialog::DropFilterBackup() {
+  g_filterBackup.Reset();
+  unfilteredCount = 0;
 }
 
 void SIBLDialog::Refilter() {

@@ -94,6 +94,7 @@ bool SIBLDialog::LoadPresets() {
 }
 
 void SIBLDialog::ReloadPresets(bool fillViews) {
+  DropFilterBackup();
   ClearPresetList();
 
   const bool haveSelected =

@@ -357,6 +357,7 @@ void SIBLDialog::RemoveCollection() {
   }
   selectedCollection = -1;
   SetBothCollectionCombos(*this, -1);
+  DropFilterBackup();
   ClearPresetList();
   LayoutChanged(gadget::kCollection);
   LayoutChanged(gadget::kCollectionOptions);

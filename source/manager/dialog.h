@@ -105,6 +105,9 @@ class SIBLDialog : public GeDialog {
   // Keyword filter (filter.cpp).
   void ApplyFilter();
   void ClearFilter(bool fillViews);
+  /// Forgets the list that the filter was applied to, once other sets were loaded in its
+  /// place: switching the filter off then keeps the sets that are loaded now.
+  void DropFilterBackup();
   /// Rebuilds the set list after the collections changed: with the filter on it comes off,
   /// the sets are reloaded and the keywords applied again; with it off, a plain reload.
   void Refilter();

@@ -377,4 +377,21 @@ TEST_F(Session, ARefusedStoreAtClosingIsToldAndTheAddedCollectionsStay) {
   EXPECT_EQ(Print("window", 1)["collections"], Json({"Demo", "Again"}));
 }
 
+// Filter on, the last collection removed, filter off: the removed collection's sets stay gone.
+TEST_F(Session, SetsOfTheRemovedLastCollectionDoNotComeBackWithTheFilterOff) {
+  const e2e::Run run = Play("start\nrun\n" + AddCollection("Demo", kDemoCollection) +
+                            "set 10053 warm\npress 10058\nprint window --json\n"
+                            "answer yes\nmenu 6004\npress 10059\nprint window --json\n"
+                            "menu 6012\nprint window --json\nprint scene --json\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(Print("window", 0)["filterOn"], true);
+  const Json& cleared = Print("window", 1);
+  EXPECT_EQ(cleared["collections"], Json::array());
+  EXPECT_EQ(cleared["filterOn"], false);
+  EXPECT_EQ(cleared["rows"], Json::array());
+  EXPECT_EQ(cleared["thumbnails"], Json::array());
+  EXPECT_EQ(Print("window", 2)["open"], true) << "nothing to apply";
+  EXPECT_EQ(Print("scene")["objects"], Json::array());
+}
+
 }  // namespace

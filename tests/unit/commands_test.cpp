@@ -213,7 +213,36 @@ TEST_F(Commands, ReloadingTheCollectionWhileFilteringShowsEverySetWithTheFilterS
   EXPECT_EQ(RowNames().size(), 4u);
   EXPECT_EQ(CurrentName(), "Dunes");
   Press(gadget::kClearFilter);
-  EXPECT_EQ(RowNames().size(), 3u) << "the list kept when the filter went on";
+  EXPECT_FALSE(dialog().filterOn);
+  EXPECT_EQ(RowNames(), (std::vector<std::string>{"Dunes", "Fjord", "Glacier", "Meadow"}))
+      << "the sets loaded now, not the list kept when the filter went on";
+  EXPECT_EQ(dialog().presetCount, 4);
+}
+
+// The sets of a removed collection never come back, and cannot be applied.
+TEST_F(Commands, RemovingTheLastCollectionWhileFilteringLeavesNothingToSwitchBackTo) {
+  OpenOnTwoCollections();
+  ScriptMessageAnswers({kGembResultYes});
+  Menu(menu::kRemoveCollection);
+  ASSERT_EQ(CollectionNames(), std::vector<std::string>{"Studio"});
+  Set(gadget::kFilterKeywords, "window");
+  Set(gadget::kFilterField, std::to_string(gadget::kFilterFieldName));
+  Press(gadget::kApplyFilter);
+  ASSERT_TRUE(dialog().filterOn);
+
+  ScriptMessageAnswers({kGembResultYes});
+  Menu(menu::kRemoveCollection);
+  EXPECT_TRUE(dialog().filterOn);
+  Press(gadget::kClearFilter);
+  EXPECT_FALSE(dialog().filterOn);
+  EXPECT_TRUE(RowNames().empty());
+  EXPECT_EQ(ThumbnailCount(), 0u);
+  EXPECT_EQ(dialog().presetCount, 0);
+  EXPECT_TRUE(g_presets.IsEmpty());
+  EXPECT_EQ(CurrentName(), "(none)");
+  Menu(menu::kApplyPreset);
+  EXPECT_TRUE(dialog().IsOpen());
+  EXPECT_FALSE(SceneHasSet());
 }
 
 TEST_F(Commands, ReloadingThePresetReadsItsFileAgainOrSaysItIsGone) {

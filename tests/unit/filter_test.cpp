@@ -193,16 +193,25 @@ TEST_F(KeywordFilter, TheShownCopiesOwnTheirArrays) {
   EXPECT_EQ(g_presets[0].lights[0].lightname, String("Fill"));
 }
 
-TEST_F(KeywordFilter, AReloadWhileOnKeepsTheBackupForClearing) {
+// The list kept when the filter went on is no longer what is loaded: switching the filter off
+// keeps the sets loaded now.
+TEST_F(KeywordFilter, AReloadWhileOnDropsTheKeptListAndClearingKeepsTheNewSets) {
   Filter("harbour", true);
   WriteSet(collection.path(), "e", "Extra", "");
   dialog.ReloadPresets(true);
   EXPECT_EQ(dialog.presetCount, 5);
   EXPECT_TRUE(dialog.filterOn);
-  EXPECT_EQ(dialog.unfilteredCount, 4);
-  EXPECT_EQ(g_filterBackup.GetCount(), 4);
+  EXPECT_EQ(dialog.unfilteredCount, 0);
+  EXPECT_EQ(g_filterBackup.GetCount(), 0);
   dialog.ClearFilter(true);
-  ExpectOffWithAllSets();
+  EXPECT_FALSE(dialog.filterOn);
+  std::vector<String> all = kAll;
+  all.push_back("Extra");
+  EXPECT_EQ(PresetNames(), all);
+  EXPECT_EQ(RowNames(), all);
+  EXPECT_EQ(dialog.presetCount, 5);
+  EXPECT_EQ(Status(), String("5 preset(s) loaded"));
+  EXPECT_EQ(dialog.currentPreset, 0);
 }
 
 TEST_F(KeywordFilter, RefilterAppliesTheKeywordsToTheNewSets) {
