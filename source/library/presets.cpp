@@ -80,6 +80,7 @@ bool CopyPresetRecord(const PresetRecord& from, PresetRecord& to) {
   to.sunmulti = from.sunmulti;
   to.sunu = from.sunu;
   to.sunv = from.sunv;
+  to.descriptionRead = from.descriptionRead;
 
   // A count never claims entries that the copy's array does not hold.
   bool whole = true;
@@ -115,6 +116,7 @@ void SIBLDialog::ResetPresetBeforeRead(Int32 row) {
   preset.sunmulti = 1.0;
   preset.lightCount = 0;
   preset.FreeLights();
+  preset.descriptionRead = false;
 }
 
 }  // namespace lumivane

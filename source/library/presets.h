@@ -92,6 +92,9 @@ struct PresetRecord {
   std::unique_ptr<LightEntry[]> lights;  // the first lightCount entries are the set's lights
   Int32 lightsmithCount = 0;
   std::unique_ptr<LightsmithEntry[]> lightsmiths;  // the first lightsmithCount entries
+  /// Whether the description file was read into the record since it was made or last reset.
+  /// A record that was not holds no set to apply, only a row to list.
+  bool descriptionRead = false;
 };
 
 /// Copies `from` into `to`, entry arrays included. When memory for an array cannot be had,

@@ -311,6 +311,7 @@ Int64 SIBLDialog::ReadIblFile(const HostFilename& folder, const HostFilename& fi
                     kIblFileType, kIblFileCreator)) {
     preset.lightsmithCount = 0;
     preset.lightCount = 0;
+    preset.descriptionRead = false;
     return 0;
   }
   const Int64 count = reader->ReadBytes(buffer, kIblReadLimit, true);
@@ -355,6 +356,7 @@ Int64 SIBLDialog::ReadIblFile(const HostFilename& folder, const HostFilename& fi
     preset.FreeLights();
   }
   if (settings.sunFromLight) PromoteSunLight(row);
+  preset.descriptionRead = count > 0;
   return count;
 }
 

@@ -65,8 +65,9 @@ Int32 SIBLDialog::CountPresets() {
 Int32 SIBLDialog::LoadPresetsInFolder(const HostFilename& folder, Int32 firstRow) {
   // Counted again: the rows this folder owns are the sets it holds now.
   const Int32 count = collections.IsEmpty() ? 0 : CountPresetsInFolder(folder);
+  // Without a buffer the sets are still listed with their folders, unread: an apply can then
+  // name the set that it could not read, and "Reload preset" can read it later.
   std::unique_ptr<char[]> buffer = NewBlock<char>(kIblReadLimit);
-  if (!buffer) return count;
 
   Int32 row = firstRow;
   WalkSets(
@@ -76,8 +77,10 @@ Int32 SIBLDialog::LoadPresetsInFolder(const HostFilename& folder, Int32 firstRow
         if (row >= 0 && row < g_presets.GetCount()) {
           g_presets[row].folder = setFolder;
           g_presets[row].iblFile = descriptionFile;
-          ResetPresetBeforeRead(row);
-          ReadIblFile(setFolder, descriptionFile, row, buffer.get());
+          if (buffer) {
+            ResetPresetBeforeRead(row);
+            ReadIblFile(setFolder, descriptionFile, row, buffer.get());
+          }
         }
         ++row;
       });

@@ -25,6 +25,7 @@ const String kRemoveQuestion =
     "Are you sure you want to remove this collection of sIBL sets from the list of collections?";
 const String kReloadFailed =
     "Lumivane failed to reload the preset file. Has it been moved to another location?";
+const String kNoDocument = "Lumivane: there is no active document to apply the preset to.";
 const String kClearQuestion =
     "This will clear any sIBL preset(s) from the scene for the currently selected render engine. "
     "This option cannot be undone. \n\nAre you sure you want to proceed?";
@@ -35,6 +36,11 @@ using Action = void (*)(SIBLDialog& dialog, Int32 id, const HostContainer& messa
 const PresetRecord* CurrentSet(const SIBLDialog& dialog) {
   if (dialog.currentPreset < 0 || dialog.currentPreset >= dialog.presetCount) return nullptr;
   return dialog.CurrentRecord();
+}
+
+String UnreadSetMessage(const PresetRecord& set) {
+  const String where = set.folder.IsEmpty() ? String() : String(" in ") + set.folder.GetString();
+  return String("Lumivane could not read the preset") + where + String(", so it was not applied.");
 }
 
 void ShowFirstSet(SIBLDialog& dialog) {
@@ -98,6 +104,17 @@ void CloseManager(SIBLDialog& dialog, Int32, const HostContainer&) {
 void Apply(SIBLDialog& dialog, Int32, const HostContainer&) {
   dialog.ReadSettingsFromGadgets();
   if (dialog.presetCount <= 0) return;
+  // A set never read would be built from blank values, and without a document nothing can be
+  // built: the person is told, and the manager stays open for another choice.
+  const PresetRecord* current = CurrentSet(dialog);
+  if (current != nullptr && !current->descriptionRead) {
+    MessageDialog(UnreadSetMessage(*current));
+    return;
+  }
+  if (GetActiveDocument() == nullptr) {
+    MessageDialog(kNoDocument);
+    return;
+  }
   if (dialog.settings.renderer == kRendererRedshift && dialog.redshiftInstalled) {
     dialog.ApplyPresetRedshift();
   } else {

@@ -377,6 +377,30 @@ TEST_F(Session, ARefusedStoreAtClosingIsToldAndTheAddedCollectionsStay) {
   EXPECT_EQ(Print("window", 1)["collections"], Json({"Demo", "Again"}));
 }
 
+// A set whose description file could not be read while its collection loaded stays listed; it
+// is named and not applied, and the other sets still are.
+TEST_F(Session, ASetWhoseDescriptionCouldNotBeReadIsNamedAndNotApplied) {
+  const e2e::Run run =
+      Play("start\nrun\nfault file-open\n" + AddCollection("Demo", kDemoCollection) +
+           "menu 6012\nprint window --json\nprint messages --json\n"
+           "print scene --json\nthumb 1\nmenu 6012\nprint window --json\n"
+           "print scene --json\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Json& refused = Print("window", 0);
+  EXPECT_EQ(refused["open"], true);
+  EXPECT_EQ(refused["rows"], Json({"", "Glacier Lights", "Harbour Dawn", "Studio Cards"}));
+  EXPECT_EQ(refused["currentPreset"], 0);
+  const Json& boxes = Print("messages")["boxes"];
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0]["text"], "Lumivane could not read the preset in " +
+                                  (kDemoCollection / "Dune_Noon").string() +
+                                  ", so it was not applied.");
+  EXPECT_EQ(boxes[0]["kind"], "ok");
+  EXPECT_EQ(Print("scene", 0)["objects"], Json::array());
+  EXPECT_EQ(Print("window", 1)["open"], false);
+  EXPECT_EQ(TopObjects(Print("scene", 1)), std::vector<std::string>{"sIBL_Set"});
+}
+
 // Filter on, the last collection removed, filter off: the removed collection's sets stay gone.
 TEST_F(Session, SetsOfTheRemovedLastCollectionDoNotComeBackWithTheFilterOff) {
   const e2e::Run run = Play("start\nrun\n" + AddCollection("Demo", kDemoCollection) +

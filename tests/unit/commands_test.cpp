@@ -1,6 +1,8 @@
 // Every command of the manager window, given as a person gives it: menu entries, buttons,
 // gadget changes, list rows and thumbnails, with modal dialogs and message boxes answered from
 // the host's queues.
+#include <optional>
+
 #include "host/redshift.h"
 #include "host/windowdump.h"
 #include "manager_fixture.h"
@@ -328,7 +330,7 @@ TEST_F(Commands, AReloadThatCannotReadSaysSoAndLeavesARecordThatClaimsNothingItL
   EXPECT_TRUE(SceneHasSet());
 }
 
-TEST_F(Commands, ApplyingNeedsASetAndThenClosesTheWindowOnEitherRoad) {
+TEST_F(Commands, ApplyingNeedsASetAndADocumentAndThenClosesTheWindowOnEitherRoad) {
   ASSERT_TRUE(Open());
   Set(gadget::kBgSky, "off");
   dialog().settings.bgSky = true;  // the apply reads every gadget first
@@ -353,11 +355,64 @@ TEST_F(Commands, ApplyingNeedsASetAndThenClosesTheWindowOnEitherRoad) {
   EXPECT_FALSE(dialog().IsOpen());
   EXPECT_NE(GetActiveDocument()->SearchObject(kRedshiftNullName), nullptr);
 
-  // With sets loaded the window closes even when the apply had no document to build in.
+  // Without a document to build in the person is told, and the window stays for a retry.
   SetActiveDocument(nullptr);
   ASSERT_TRUE(Open());
   Menu(menu::kApplyPreset);
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{
+                                "Lumivane: there is no active document to apply the preset to."});
+  EXPECT_EQ(ShownMessages()[0].flags, kGembOkExclamation);
+  EXPECT_TRUE(dialog().IsOpen());
+  SetActiveDocument(Document::Alloc());
+  Menu(menu::kApplyPreset);
   EXPECT_FALSE(dialog().IsOpen());
+  EXPECT_TRUE(SceneHasSet());
+}
+
+// A set whose description file was never read holds nothing to build: it is named to the
+// person, stays listed, and the scene and the window stay as they were.
+TEST_F(Commands, ASetWhoseDescriptionWasNotReadIsNamedAndNotApplied) {
+  struct Case {
+    const char* what;
+    std::optional<faults::Fault> fault;  // armed before the collection is loaded again
+    const char* removed;                 // a set folder removed before "Reload preset", or null
+    const char* set;
+    Int32 row;
+  };
+  const Case cases[] = {
+      {"the file did not open at the load", faults::Fault::kFileOpen, nullptr, "Dunes", 0},
+      {"no read buffer at the load", faults::Fault::kMemoryBlock, nullptr, "Dunes", 0},
+      {"the file went before \"Reload preset\"", std::nullopt, "Glacier", "Glacier", 1},
+  };
+  OpenOnTwoCollections();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.fault) faults::Arm(*c.fault);
+    Menu(menu::kReloadCollection);
+    ClickThumbnail(c.row);
+    if (c.removed != nullptr) {
+      fs::remove_all(outdoor_ / c.removed);
+      Press(gadget::kReloadPreset);
+    }
+    ClearMessages();
+
+    Menu(menu::kApplyPreset);
+    const std::string folder = HostFilename::FromNative(outdoor_ / c.set).GetString().ToUtf8();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Lumivane could not read the preset in " +
+                                                       folder + ", so it was not applied."});
+    EXPECT_TRUE(dialog().IsOpen());
+    EXPECT_FALSE(SceneHasSet());
+    EXPECT_EQ(dialog().presetCount, 3);
+    EXPECT_EQ(RowNames().size(), 3u);
+    EXPECT_EQ(dialog().currentPreset, c.row);
+    if (c.removed != nullptr) WriteSet(outdoor_, c.removed, c.removed);
+  }
+  // The sets that were read still apply.
+  Menu(menu::kReloadCollection);
+  ClickThumbnail(2);
+  Menu(menu::kApplyPreset);
+  EXPECT_FALSE(dialog().IsOpen());
+  EXPECT_TRUE(SceneHasSet());
 }
 
 TEST_F(Commands, ClearingAsksWhenToldToAndClosesTheWindow) {

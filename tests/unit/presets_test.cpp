@@ -18,6 +18,7 @@ PresetRecord RecordWithEntries() {
   r.bgfile = "bg.jpg";
   r.date = "2024:01:01";
   r.geolat = "51";
+  r.descriptionRead = true;
   r.lightCount = 3;
   r.lights = NewBlock<LightEntry>(3);
   for (Int32 i = 0; i < 3; ++i) {
@@ -53,6 +54,7 @@ TEST(PresetRecord, ConstructionDefaults) {
   EXPECT_TRUE(r.name.IsEmpty());
   EXPECT_EQ(r.lights, nullptr);
   EXPECT_EQ(r.lightsmiths, nullptr);
+  EXPECT_FALSE(r.descriptionRead);
 
   faults::Arm(faults::Fault::kArrayGrow);
   EXPECT_FALSE(ConstructPresetRecords(list, 3));
@@ -67,6 +69,7 @@ TEST(PresetRecord, CopyOwnsItsArrays) {
     copy = source;
   }
   EXPECT_EQ(copy.name, String("Harbour"));
+  EXPECT_TRUE(copy.descriptionRead) << "a filtered copy applies as its set does";
   ASSERT_EQ(copy.lightCount, 2);
   EXPECT_EQ(copy.lights[1].lightname, String("light1"));
   EXPECT_DOUBLE_EQ(copy.lights[1].lightcolor.x, 0.1);
@@ -121,6 +124,7 @@ TEST(PresetRecord, ResetBeforeReadTouchesOnlyItsFields) {
   EXPECT_FALSE(r.hasSun);
   EXPECT_EQ(r.suncolor, (Vector{1, 1, 1}));
   EXPECT_EQ(r.sunmulti, 1.0);
+  EXPECT_FALSE(r.descriptionRead);
   for (const String* cleared :
        {&r.bgfile, &r.evfile, &r.reffile, &r.date, &r.time, &r.geolat, &r.geolong}) {
     EXPECT_TRUE(cleared->IsEmpty());

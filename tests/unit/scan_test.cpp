@@ -81,6 +81,7 @@ TEST_F(CollectionScan, OddNamesAndSpecialFilesLoad) {
                                          : String::FromUtf8("Set " + folder.substr(0, 1),
                                                             String::InvalidByte::kWindows1252);
     EXPECT_EQ(g_presets[row].name, name);
+    EXPECT_EQ(g_presets[row].descriptionRead, folder != "pipe");
   }
 }
 
@@ -174,11 +175,16 @@ TEST_F(CollectionScan, HostFailuresLeaveConsistentLists) {
   EXPECT_EQ(Page(), gadget::kDetailsPage);
   ClearConsole();
 
-  // No read buffer for the first collection: its rows stay, empty, and the second's follow.
+  // No read buffer for the first collection: its rows stay, unread but with their folders,
+  // and the second's follow.
   faults::Arm(faults::Fault::kMemoryBlock);
   dialog.ReloadPresets(true);
   EXPECT_EQ(PresetNames(), (std::vector<String>{"", "", "t1"}));
-  EXPECT_TRUE(g_presets[0].folder.IsEmpty());
+  EXPECT_EQ(g_presets[1].folder, first.host() + HostFilename("s2"));
+  EXPECT_EQ(g_presets[1].iblFile, HostFilename("set.ibl"));
+  EXPECT_FALSE(g_presets[0].descriptionRead);
+  EXPECT_FALSE(g_presets[1].descriptionRead);
+  EXPECT_TRUE(g_presets[2].descriptionRead);
   EXPECT_EQ(dialog.presetCount, 3);
 
   // No browse object at all: no sets. Only the second missing: no sub-folder is looked into.
@@ -210,6 +216,7 @@ TEST_F(CollectionScan, ABrowseObjectMissingDuringTheLoadLeavesTheFolderRowsAtThe
       EXPECT_TRUE(g_presets[row].iblFile.IsEmpty());
       EXPECT_TRUE(g_presets[row].hasSun);
       EXPECT_EQ(g_presets[row].suncolor, (Vector{0, 0, 0}));
+      EXPECT_FALSE(g_presets[row].descriptionRead);
     }
     EXPECT_EQ(g_presets[2].folder, second.host() + HostFilename("t1"));
     EXPECT_TRUE(ConsoleEntries().empty());
