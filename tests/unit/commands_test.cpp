@@ -626,6 +626,18 @@ TEST_F(Commands, AThumbnailMakesItsSetCurrentEvenWhereItsIdIsACommandsId) {
   EXPECT_EQ(RowNames(), std::vector<std::string>{"S"});
 }
 
+TEST_F(Commands, TheFirstThumbnailMakesSetZeroCurrent) {
+  OpenOnTwoCollections();
+  ClickThumbnail(2);
+  ASSERT_EQ(CurrentName(), "Meadow");
+  Set(gadget::kTabGroup, std::to_string(gadget::kListsPage));
+  ClickThumbnail(0);
+  EXPECT_EQ(dialog().currentPreset, 0);
+  EXPECT_EQ(GadgetText(gadget::kPresetName), String("Dunes"));
+  EXPECT_EQ(GadgetInt(gadget::kTabGroup), gadget::kDetailsPage);
+  EXPECT_EQ(SelectedRows(), std::set<Int32>{0});
+}
+
 TEST_F(Commands, AThumbnailClickWithoutASelectionSetKeepsTheListsSelection) {
   OpenOnTwoCollections();
   ASSERT_EQ(SelectedRows(), std::set<Int32>{0});
