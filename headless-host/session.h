@@ -1,5 +1,5 @@
 // A scripted session: the host loads the plug-in from its plug-in folder and a script plays
-// the person who uses it, one command a line (the commands are listed in session.cpp and in
+// the person who uses it, one command a line (the commands are listed in session_script.cpp and in
 // the README).
 #pragma once
 
