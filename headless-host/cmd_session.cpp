@@ -66,13 +66,8 @@ int RunSession(const std::string& script) {
   std::vector<ScriptLine> lines;
   int failedLine = 0;
   std::string why;
-  if (!ReadScript(text, lines, failedLine, why)) return fail(failedLine, why, kExitUsage);
   // The whole script is checked before any line runs: a mistake further down costs nothing.
-  for (const ScriptLine& line : lines) {
-    if (const std::string wrong = CheckSessionLine(line); !wrong.empty()) {
-      return fail(line.number, wrong, kExitUsage);
-    }
-  }
+  if (!ReadScript(text, lines, failedLine, why)) return fail(failedLine, why, kExitUsage);
   Session session(DefaultPluginFolder(), DefaultPrefsFile(), std::cout);
   for (const ScriptLine& line : lines) {
     if (const std::string refused = session.Run(line); !refused.empty()) {

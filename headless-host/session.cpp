@@ -1,7 +1,5 @@
 #include "session.h"
 
-#include <charconv>
-#include <map>
 #include <ostream>
 
 #include "host/document.h"
@@ -25,171 +23,7 @@ using namespace host;
 namespace fs = std::filesystem;
 using Words = std::vector<std::string>;
 
-// A whole decimal Int32, nothing before or after it.
-bool ParseInt(const std::string& text, Int32& value) {
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  return !text.empty() && result.ec == std::errc() && result.ptr == end;
-}
-
-std::string OneOf(const std::string& word, std::initializer_list<const char*> choices) {
-  std::string list;
-  for (const char* choice : choices) {
-    if (word == choice) return {};
-    list += list.empty() ? "" : "|";
-    list += choice;
-  }
-  return "expected " + list + ", not \"" + word + "\"";
-}
-
-std::string WholeNumber(const std::string& word, const char* what) {
-  Int32 value = 0;
-  return ParseInt(word, value) ? std::string() : std::string(what) + " must be a whole number";
-}
-
-// The faults a script can arm, by name.
-const std::map<std::string, faults::Fault>& FaultNames() {
-  static const std::map<std::string, faults::Fault> names = {
-      {"base-file", faults::Fault::kBaseFileAlloc},
-      {"file-open", faults::Fault::kFileOpen},
-      {"memory-block", faults::Fault::kMemoryBlock},
-      {"array-grow", faults::Fault::kArrayGrow},
-      {"browse", faults::Fault::kBrowseAlloc},
-      {"element", faults::Fault::kElementAlloc},
-      {"scene-load", faults::Fault::kSceneLoad},
-      {"selection", faults::Fault::kSelectionAlloc},
-      {"bitmap", faults::Fault::kBitmapAlloc},
-      {"prefs-store", faults::Fault::kPrefsStore},
-      {"node-graph", faults::Fault::kNodeGraph},
-      {"parameter-write", faults::Fault::kParameterWrite},
-      {"register", faults::Fault::kPluginRegister},
-  };
-  return names;
-}
-
-// The argument checks of the commands: why the arguments are wrong, or empty.
-using Check = std::string (*)(const Words& args);
-
-std::string NoArguments(const Words& args) {
-  return args.empty() ? std::string() : "takes no arguments";
-}
-std::string OneArgument(const Words& args) {
-  return args.size() == 1 ? std::string() : "takes one argument";
-}
-std::string OneId(const Words& args) {
-  return args.size() == 1 ? WholeNumber(args[0], "the id") : "takes one id";
-}
-std::string OneRow(const Words& args) {
-  Int32 row = 0;
-  if (args.size() != 1 || !ParseInt(args[0], row) || row < 0) return "takes one row number from 0";
-  return {};
-}
-
-struct Verb {
-  const char* usage;
-  Check check;
-  std::string (Session::*run)(const Words& args);
-};
-
 }  // namespace
-
-struct VerbTable {
-  static const std::map<std::string, Verb>& Verbs() {
-    static const std::map<std::string, Verb> verbs = {
-        {"os",
-         {"os windows|other",
-          [](const Words& a) {
-            return a.size() == 1 ? OneOf(a[0], {"windows", "other"}) : "takes windows or other";
-          },
-          &Session::SetOs}},
-        {"redshift",
-         {"redshift on|off",
-          [](const Words& a) {
-            return a.size() == 1 ? OneOf(a[0], {"on", "off"}) : "takes on or off";
-          },
-          &Session::SetRedshift}},
-        {"prefs", {"prefs FILE", OneArgument, &Session::SetPrefs}},
-        {"plugin-folder", {"plugin-folder DIR", OneArgument, &Session::SetPluginFolder}},
-        {"document",
-         {"document new|none|load FILE",
-          [](const Words& a) -> std::string {
-            if (a.size() == 2 && a[0] == "load") return {};
-            if (a.size() == 1) return OneOf(a[0], {"new", "none"});
-            return "takes new, none or load FILE";
-          },
-          &Session::SetDocument}},
-        {"start", {"start", NoArguments, &Session::Start}},
-        {"run", {"run", NoArguments, &Session::RunCommand}},
-        {"restart", {"restart", NoArguments, &Session::Restart}},
-        {"quit", {"quit", NoArguments, &Session::Quit}},
-        {"menu", {"menu ID", OneId, &Session::Menu}},
-        {"press", {"press ID", OneId, &Session::Press}},
-        {"set",
-         {"set ID VALUE",
-          [](const Words& a) {
-            return a.size() == 2 ? WholeNumber(a[0], "the id") : "takes an id and a value";
-          },
-          &Session::Set}},
-        {"row", {"row N", OneRow, &Session::Row}},
-        {"thumb", {"thumb N", OneRow, &Session::Thumb}},
-        {"close", {"close", NoArguments, &Session::Close}},
-        {"answer",
-         {"answer yes|no|ok",
-          [](const Words& a) {
-            return a.size() == 1 ? OneOf(a[0], {"yes", "no", "ok"}) : "takes yes, no or ok";
-          },
-          &Session::Answer}},
-        {"modal",
-         {"modal ID=VALUE ... press ID",
-          [](const Words& a) -> std::string {
-            if (a.size() < 2 || a[a.size() - 2] != "press") return "must end with press ID";
-            for (size_t i = 0; i + 2 < a.size(); ++i) {
-              const size_t equals = a[i].find('=');
-              Int32 id = 0;
-              if (equals == std::string::npos || !ParseInt(a[i].substr(0, equals), id)) {
-                return "\"" + a[i] + "\" is no ID=VALUE";
-              }
-            }
-            return WholeNumber(a.back(), "the pressed id");
-          },
-          &Session::Modal}},
-        {"undo", {"undo", NoArguments, &Session::Undo}},
-        {"save", {"save FILE", OneArgument, &Session::Save}},
-        {"fault",
-         {"fault NAME [SKIP [COUNT [QUALIFIER]]]",
-          [](const Words& a) -> std::string {
-            if (a.empty() || a.size() > 4) return "takes a name and up to three numbers";
-            if (FaultNames().count(a[0]) == 0) return "there is no fault \"" + a[0] + "\"";
-            for (size_t i = 1; i < a.size(); ++i) {
-              if (const std::string why = WholeNumber(a[i], "each number"); !why.empty()) {
-                return why;
-              }
-            }
-            return {};
-          },
-          &Session::Fault}},
-        {"print",
-         {"print window|dialogs|console|messages|scene|prefs|launches [--json]",
-          [](const Words& a) -> std::string {
-            if (a.empty() || a.size() > 2) return "takes what to print and --json";
-            if (a.size() == 2 && a[1] != "--json") return "takes only --json after what to print";
-            return OneOf(
-                a[0], {"window", "dialogs", "console", "messages", "scene", "prefs", "launches"});
-          },
-          &Session::Print}},
-    };
-    return verbs;
-  }
-};
-
-std::string CheckSessionLine(const ScriptLine& line) {
-  const auto& verbs = VerbTable::Verbs();
-  const auto it = verbs.find(line.words[0]);
-  if (it == verbs.end()) return "unknown command \"" + line.words[0] + "\"";
-  const Words args(line.words.begin() + 1, line.words.end());
-  const std::string why = it->second.check(args);
-  return why.empty() ? why : line.words[0] + " " + why + " (usage: " + it->second.usage + ")";
-}
 
 Session::Session(fs::path pluginFolder, fs::path prefsFile, std::ostream& out)
     : pluginFolder_(std::move(pluginFolder)), prefsFile_(std::move(prefsFile)), out_(out) {
@@ -202,8 +36,53 @@ Session::~Session() {
 }
 
 std::string Session::Run(const ScriptLine& line) {
-  const Verb& verb = VerbTable::Verbs().at(line.words[0]);
-  return (this->*verb.run)(Words(line.words.begin() + 1, line.words.end()));
+  const Words args(line.words.begin() + 1, line.words.end());
+  switch (VerbOf(line)) {
+    case Verb::kOs:
+      return SetOs(args);
+    case Verb::kRedshift:
+      return SetRedshift(args);
+    case Verb::kPrefs:
+      return SetPrefs(args);
+    case Verb::kPluginFolder:
+      return SetPluginFolder(args);
+    case Verb::kDocument:
+      return SetDocument(args);
+    case Verb::kStart:
+      return Start(args);
+    case Verb::kRun:
+      return RunCommand(args);
+    case Verb::kRestart:
+      return Restart(args);
+    case Verb::kQuit:
+      return Quit(args);
+    case Verb::kMenu:
+      return Menu(args);
+    case Verb::kPress:
+      return Press(args);
+    case Verb::kSet:
+      return Set(args);
+    case Verb::kRow:
+      return Row(args);
+    case Verb::kThumb:
+      return Thumb(args);
+    case Verb::kClose:
+      return Close(args);
+    case Verb::kAnswer:
+      return Answer(args);
+    case Verb::kModal:
+      return Modal(args);
+    case Verb::kUndo:
+      return Undo(args);
+    case Verb::kSave:
+      return Save(args);
+    case Verb::kFault:
+      return Fault(args);
+    case Verb::kPrint:
+      return Print(args);
+  }
+  // Not reached: every command has its case.
+  return "unknown command \"" + line.words[0] + "\"";
 }
 
 namespace {
@@ -326,40 +205,42 @@ std::string OnFrontWindow(Action action) {
   return action(*OpenWindows().back(), &refused) ? std::string() : refused.ToUtf8();
 }
 
-Int32 Number(const std::string& word) {
-  Int32 value = 0;
-  ParseInt(word, value);
-  return value;
+// A number of a line that the script's check accepted, read by the conversion that checked it.
+Int32 Number(const std::string& word, const NumberKind& kind) {
+  return ScriptNumber(word, kind).value();
 }
 
 }  // namespace
 
 std::string Session::Menu(const Words& args) {
-  return OnFrontWindow(
-      [&](GeDialog& w, String* refused) { return user::ChooseMenu(w, Number(args[0]), refused); });
+  return OnFrontWindow([&](GeDialog& w, String* refused) {
+    return user::ChooseMenu(w, Number(args[0], kIdNumber), refused);
+  });
 }
 
 std::string Session::Press(const Words& args) {
-  return OnFrontWindow(
-      [&](GeDialog& w, String* refused) { return user::Press(w, Number(args[0]), refused); });
+  return OnFrontWindow([&](GeDialog& w, String* refused) {
+    return user::Press(w, Number(args[0], kIdNumber), refused);
+  });
 }
 
 std::string Session::Set(const Words& args) {
   return OnFrontWindow([&](GeDialog& w, String* refused) {
-    return user::SetGadget(w, Number(args[0]), String::FromUtf8(args[1]), refused);
+    return user::SetGadget(w, Number(args[0], kIdNumber), String::FromUtf8(args[1]), refused);
   });
 }
 
 std::string Session::Row(const Words& args) {
   return OnFrontWindow([&](GeDialog& w, String* refused) {
-    return user::SelectRow(w, lumivane::gadget::kPresetList, Number(args[0]), refused);
+    return user::SelectRow(w, lumivane::gadget::kPresetList, Number(args[0], kRowNumber), refused);
   });
 }
 
 std::string Session::Thumb(const Words& args) {
   return OnFrontWindow([&](GeDialog& w, String* refused) {
-    return user::ClickButtonIn(w, lumivane::gadget::kThumbnailGroup,
-                               lumivane::gadget::kFirstThumbnail + Number(args[0]), refused);
+    return user::ClickButtonIn(
+        w, lumivane::gadget::kThumbnailGroup,
+        lumivane::gadget::kFirstThumbnail + Number(args[0], kThumbnailNumber), refused);
   });
 }
 
@@ -379,10 +260,10 @@ std::string Session::Modal(const Words& args) {
   user::ModalAnswer answer;
   for (size_t i = 0; i + 2 < args.size(); ++i) {
     const size_t equals = args[i].find('=');
-    answer.values.emplace_back(Number(args[i].substr(0, equals)),
+    answer.values.emplace_back(Number(args[i].substr(0, equals), kIdNumber),
                                String::FromUtf8(args[i].substr(equals + 1)));
   }
-  answer.press = Number(args.back());
+  answer.press = Number(args.back(), kIdNumber);
   user::QueueModalAnswer(std::move(answer));
   return {};
 }
@@ -402,9 +283,9 @@ std::string Session::Save(const Words& args) {
 }
 
 std::string Session::Fault(const Words& args) {
-  const Int32 skip = args.size() > 1 ? Number(args[1]) : 0;
-  const Int32 count = args.size() > 2 ? Number(args[2]) : 1;
-  const Int32 qualifier = args.size() > 3 ? Number(args[3]) : 0;
+  const Int32 skip = args.size() > 1 ? Number(args[1], kFaultSkip) : 0;
+  const Int32 count = args.size() > 2 ? Number(args[2], kFaultCount) : 1;
+  const Int32 qualifier = args.size() > 3 ? Number(args[3], kFaultQualifier) : 0;
   faults::Arm(FaultNames().at(args[0]), skip, count, qualifier);
   return {};
 }

@@ -1,5 +1,5 @@
 // A scripted session: the host loads the plug-in from its plug-in folder and a script plays
-// the person who uses it, one command a line (the commands are listed in session.cpp and in
+// the person who uses it, one command a line (the commands are listed in session_script.cpp and in
 // the README).
 #pragma once
 
@@ -19,10 +19,6 @@ class LumiVane;
 
 namespace headless {
 
-/// Why the arguments of `line` are wrong for its command (an unknown command included); empty
-/// when they are right.
-std::string CheckSessionLine(const ScriptLine& line);
-
 class Session {
  public:
   /// `pluginFolder` and `prefsFile` are the defaults until the script names others.
@@ -32,15 +28,13 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  /// Carries out `line`, whose arguments CheckSessionLine accepted. Empty when done, else why
-  /// it could not be.
+  /// Carries out `line`, which ReadScript checked. Empty when done, else why it could not be.
   std::string Run(const ScriptLine& line);
   /// Whether the script said quit.
   bool HasQuit() const { return quit_; }
 
  private:
   using Words = std::vector<std::string>;
-  friend struct VerbTable;
 
   // Before the start.
   std::string SetOs(const Words& args);

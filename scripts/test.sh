@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: a normal (release) build, a build under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and short bounded fuzzing runs of the .ibl reader and the
-# scene-file loader. Every build treats warnings as errors.
+# and UndefinedBehaviorSanitizer, and short bounded fuzzing runs of the .ibl reader, the
+# scene-file loader, the session-script reader and the preferences store. Every build treats
+# warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -21,11 +22,13 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure
 
-echo "== fuzzing the description-file reader and the scene-file loader for ${fuzz_seconds}s each"
+echo "== fuzzing the description-file reader, the scene-file loader, the session-script reader" \
+  "and the preferences store for ${fuzz_seconds}s each"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUMIVANE_SANITIZE=ON -DLUMIVANE_FUZZ=ON -DLUMIVANE_TESTS=OFF -DLUMIVANE_BENCH=OFF \
   -DLUMIVANE_WERROR=ON >/dev/null
-cmake --build build/fuzz -j "$jobs" --target fuzz_ibl_reader fuzz_scene_file
+cmake --build build/fuzz -j "$jobs" --target fuzz_ibl_reader fuzz_scene_file fuzz_session_script \
+  fuzz_prefs_store
 # Each target gets the words of its format (fuzz/*.dict), so that short runs get past the keys.
 run_fuzzer() {  # NAME DICTIONARY SEEDS...
   local name=$1 dict=$2
@@ -38,3 +41,5 @@ run_fuzzer() {  # NAME DICTIONARY SEEDS...
 }
 run_fuzzer fuzz_ibl_reader fuzz/ibl_reader.dict fuzz/seeds
 run_fuzzer fuzz_scene_file fuzz/scene_file.dict "examples/Demo Collection/Studio_Cards/cards"
+run_fuzzer fuzz_session_script fuzz/session_script.dict fuzz/session_seeds
+run_fuzzer fuzz_prefs_store fuzz/prefs_store.dict fuzz/prefs_seeds

@@ -122,4 +122,28 @@ TEST(FuzzDictionaries, SceneFileKeys) {
   }
 }
 
+// Every word that the script reader knows, as its source spells them: the commands, the fault
+// names and the words that arguments choose from.
+TEST(FuzzDictionaries, SessionScriptWords) {
+  const std::set<std::string> words = Words(kSource / "fuzz" / "session_script.dict");
+  const std::string reader = test_files::ReadFile(kSource / "headless-host" / "session_script.cpp");
+  const auto expectEvery = [&](const char* pattern, size_t atLeast) {
+    const std::regex regex(pattern);
+    const std::regex quoted(R"re("([^"]+)")re");
+    size_t found = 0;
+    for (std::sregex_iterator it(reader.begin(), reader.end(), regex), end; it != end; ++it) {
+      const std::string group = (*it)[1];
+      for (std::sregex_iterator word(group.begin(), group.end(), quoted); word != end; ++word) {
+        ++found;
+        EXPECT_TRUE(words.count((*word)[1].str())) << (*word)[1] << " of " << pattern;
+      }
+    }
+    EXPECT_GE(found, atLeast) << pattern;
+  };
+  expectEvery(R"re((\{"[^"]+",\s*\{Verb::))re", 21);          // commands
+  expectEvery(R"re((\{"[^"]+", Fault::))re", 13);             // faults
+  expectEvery(R"re(OneOf\(\s*a\[0\],\s*\{([^}]*)\})re", 14);  // choices
+  expectEvery(R"re(([!=]= "[^"]+"))re", 3);                   // load, press, --json
+}
+
 }  // namespace
