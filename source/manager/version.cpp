@@ -21,8 +21,23 @@ const String kVersion = "Current version: 2.0 ";
 const String kHostRelease = " (for Cinema 4D R26.1)";
 const String kReleaseDate = "September 2022";
 const String kCreditPrefix = "Written by the Lumivane team at Tarnwick, ";
+const HostFilename kAboutImage = "about.tif";
 
 }  // namespace
+
+AboutBanner::AboutBanner() : bitmap(BaseBitmap::Alloc()) {}
+
+bool AboutBanner::OnInit() {
+  const std::optional<String> failure = LoadResourceImage(kAboutImage, bitmap.get(), imagePath);
+  if (failure) Diagnostic(kModule, *failure);
+  return true;
+}
+
+void AboutBanner::OnDraw(Int32, Int32, Int32, Int32, const HostContainer&) {
+  if (!bitmap) return;
+  DrawBitmap(bitmap.get(), 0, 0, GetWidth(), GetHeight(), 0, 0, bitmap->GetBw(), bitmap->GetBh(),
+             kBitmapDrawMode);
+}
 
 AboutDialog::~AboutDialog() = default;
 
