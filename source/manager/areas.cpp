@@ -9,6 +9,7 @@ const HostFilename kBannerImage = "banner.tif";
 // The banner image is drawn from this part of the picture, whatever size the file has.
 constexpr Int32 kBannerSourceWidth = 900;
 constexpr Int32 kBannerSourceHeight = 90;
+constexpr Int32 kBitmapDrawMode = 1;
 constexpr Int32 kTextFlags = 0;
 
 }  // namespace
@@ -41,6 +42,14 @@ void Banner::OnDraw(Int32, Int32, Int32, Int32, const HostContainer&) {
   if (!bitmap) return;
   DrawBitmap(bitmap.get(), 0, 0, GetWidth(), GetHeight(), 0, 0, kBannerSourceWidth,
              kBannerSourceHeight, kBitmapDrawMode);
+}
+
+AboutBanner::AboutBanner() : bitmap(BaseBitmap::Alloc()) {}
+
+void AboutBanner::OnDraw(Int32, Int32, Int32, Int32, const HostContainer&) {
+  if (!bitmap) return;
+  DrawBitmap(bitmap.get(), 0, 0, GetWidth(), GetHeight(), 0, 0, bitmap->GetBw(), bitmap->GetBh(),
+             kBitmapDrawMode);
 }
 
 bool CommentField::OnInit() {

@@ -1,5 +1,5 @@
-// The drawing areas of the manager: its banner, comment field and sun swatch, and the image
-// loading that the About box's picture (version.h) shares with the banner.
+// The drawing areas of the plug-in's dialogs: the manager's banner, comment field and sun
+// swatch, and the About box's picture.
 #pragma once
 
 #include <memory>
@@ -40,6 +40,18 @@ class SunColorField : public GeUserArea {
   Vector color;
 };
 
+/// The picture "about.tif" of the plug-in's "res" folder, at the top of the About box. Its
+/// OnInit lives in version.cpp: a picture that does not load is the About box's diagnostic.
+class AboutBanner : public GeUserArea {
+ public:
+  AboutBanner();
+  bool OnInit() override;
+  void OnDraw(Int32 x1, Int32 y1, Int32 x2, Int32 y2, const HostContainer& message) override;
+
+  std::unique_ptr<BaseBitmap> bitmap;
+  HostFilename imagePath;
+};
+
 /// The host's interface colour `colorId` as a colour with components 0..1.
 Vector InterfaceColor(Int32 colorId);
 
@@ -48,8 +60,5 @@ Vector InterfaceColor(Int32 colorId);
 /// so that the module it names and the line it gives are of the same file.
 std::optional<String> LoadResourceImage(const HostFilename& image, BaseBitmap* bitmap,
                                         HostFilename& imagePath);
-
-/// The host's draw mode for both banner pictures.
-constexpr Int32 kBitmapDrawMode = 1;
 
 }  // namespace lumivane

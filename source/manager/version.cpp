@@ -25,18 +25,10 @@ const HostFilename kAboutImage = "about.tif";
 
 }  // namespace
 
-AboutBanner::AboutBanner() : bitmap(BaseBitmap::Alloc()) {}
-
 bool AboutBanner::OnInit() {
   const std::optional<String> failure = LoadResourceImage(kAboutImage, bitmap.get(), imagePath);
   if (failure) Diagnostic(kModule, *failure);
   return true;
-}
-
-void AboutBanner::OnDraw(Int32, Int32, Int32, Int32, const HostContainer&) {
-  if (!bitmap) return;
-  DrawBitmap(bitmap.get(), 0, 0, GetWidth(), GetHeight(), 0, 0, bitmap->GetBw(), bitmap->GetBh(),
-             kBitmapDrawMode);
 }
 
 AboutDialog::~AboutDialog() = default;

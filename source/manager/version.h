@@ -1,8 +1,6 @@
 // The About box: a picture, two links, the version line and the credit line.
 #pragma once
 
-#include <memory>
-
 #include "host/resource.h"
 #include "library/host_api.h"
 #include "manager/areas.h"
@@ -13,18 +11,6 @@ namespace lumivane {
 /// page of the Smart IBL format.
 inline const char* const kMakerLinkTarget = "https://www.tarnwick.co.uk/lumivane";
 inline const char* const kFormatLinkTarget = "http://www.hdrlabs.com/sibl/";
-
-/// The picture "about.tif" of the plug-in's "res" folder, at the top of the About box, drawn
-/// whole. Its load failure is this dialog's diagnostic.
-class AboutBanner : public GeUserArea {
- public:
-  AboutBanner();
-  bool OnInit() override;
-  void OnDraw(Int32 x1, Int32 y1, Int32 x2, Int32 y2, const HostContainer& message) override;
-
-  std::unique_ptr<BaseBitmap> bitmap;
-  HostFilename imagePath;
-};
 
 class AboutDialog : public GeModalDialog {
  public:
