@@ -1,4 +1,5 @@
-// Building the manager window: menus, combo-box entries, views and the failure to load.
+// Building the manager window: menus, combo-box entries, views, the failure to load, and the
+// enabling of the options that an opening shows.
 #include "host/prefs.h"
 #include "host/redshift.h"
 #include "manager_fixture.h"
