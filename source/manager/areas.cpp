@@ -5,7 +5,6 @@ namespace {
 
 const HostFilename kResourceFolder = "res";
 const HostFilename kBannerImage = "banner.tif";
-const HostFilename kAboutImage = "about.tif";
 
 // The banner image is drawn from this part of the picture, whatever size the file has.
 constexpr Int32 kBannerSourceWidth = 900;
@@ -13,21 +12,17 @@ constexpr Int32 kBannerSourceHeight = 90;
 constexpr Int32 kBitmapDrawMode = 1;
 constexpr Int32 kTextFlags = 0;
 
-// Loads `image` of the plug-in's resource folder into `bitmap`, reporting a failure as the
-// diagnostic of `module`.
-void LoadResourceImage(const HostFilename& image, BaseBitmap* bitmap, HostFilename& imagePath,
-                       const char* module, Int32 line = __builtin_LINE()) {
-  imagePath = (GetPluginFolder() + kResourceFolder) + image;
-  if (bitmap == nullptr) return;
-  const Int32 result = bitmap->Init(imagePath, -1, 0);
-  if (result != kImageResultOk) {
-    ConsoleDiagnostic(module, line,
-                      String("Lumivane: Error ") + String::FromInt(result) +
-                          String(" in loading bitmap ") + imagePath.GetString());
-  }
-}
-
 }  // namespace
+
+std::optional<String> LoadResourceImage(const HostFilename& image, BaseBitmap* bitmap,
+                                        HostFilename& imagePath) {
+  imagePath = (GetPluginFolder() + kResourceFolder) + image;
+  if (bitmap == nullptr) return std::nullopt;
+  const Int32 result = bitmap->Init(imagePath, -1, 0);
+  if (result == kImageResultOk) return std::nullopt;
+  return String("Lumivane: Error ") + String::FromInt(result) + String(" in loading bitmap ") +
+         imagePath.GetString();
+}
 
 Vector InterfaceColor(Int32 colorId) {
   Int32 r = 0, g = 0, b = 0;
@@ -38,7 +33,8 @@ Vector InterfaceColor(Int32 colorId) {
 Banner::Banner() : bitmap(BaseBitmap::Alloc()) {}
 
 bool Banner::OnInit() {
-  LoadResourceImage(kBannerImage, bitmap.get(), imagePath, "sibl");
+  const std::optional<String> failure = LoadResourceImage(kBannerImage, bitmap.get(), imagePath);
+  if (failure) SiblDiagnostic(*failure);
   return true;
 }
 
@@ -49,11 +45,6 @@ void Banner::OnDraw(Int32, Int32, Int32, Int32, const HostContainer&) {
 }
 
 AboutBanner::AboutBanner() : bitmap(BaseBitmap::Alloc()) {}
-
-bool AboutBanner::OnInit() {
-  LoadResourceImage(kAboutImage, bitmap.get(), imagePath, "version");
-  return true;
-}
 
 void AboutBanner::OnDraw(Int32, Int32, Int32, Int32, const HostContainer&) {
   if (!bitmap) return;

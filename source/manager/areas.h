@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "host/bitmap.h"
 #include "host/userarea.h"
@@ -39,7 +40,8 @@ class SunColorField : public GeUserArea {
   Vector color;
 };
 
-/// The picture "about.tif" of the plug-in's "res" folder, at the top of the About box.
+/// The picture "about.tif" of the plug-in's "res" folder, at the top of the About box. Its
+/// OnInit lives in version.cpp: a picture that does not load is the About box's diagnostic.
 class AboutBanner : public GeUserArea {
  public:
   AboutBanner();
@@ -52,5 +54,11 @@ class AboutBanner : public GeUserArea {
 
 /// The host's interface colour `colorId` as a colour with components 0..1.
 Vector InterfaceColor(Int32 colorId);
+
+/// Sets `imagePath` to `image` of the plug-in's "res" folder and loads it into `bitmap`, when
+/// there is one. Answers the diagnostic text when the image did not load; the caller prints it,
+/// so that the module it names and the line it gives are of the same file.
+std::optional<String> LoadResourceImage(const HostFilename& image, BaseBitmap* bitmap,
+                                        HostFilename& imagePath);
 
 }  // namespace lumivane

@@ -46,6 +46,21 @@ ThreeParts SplitAtColons(const String& text) {
   return parts;
 }
 
+// A set's link comes from a file that may have been downloaded: only a web address may become
+// what a click opens, never a local file or program.
+bool IsWebAddress(const String& link) {
+  const String lower = link.ToLower();
+  for (const char* scheme : {"http://", "https://"}) {
+    const String prefix = scheme;
+    if (lower.Left(prefix.GetLength()) == prefix) return true;
+  }
+  return false;
+}
+
+void RemoveImage(BitmapButtonCustomGui& button) {
+  button.SetImage(static_cast<const BaseBitmap*>(nullptr), false, false);
+}
+
 // "05" reads "5": a leading zero of a two-digit field is dropped.
 String WithoutLeadingZero(const String& field) {
   if (field.GetLength() > 1 && field[0] == U'0') return field.SubStr(1, 1);
@@ -66,10 +81,12 @@ void SIBLDialog::ClearPresetDetails() {
   Enable(gadget::kFilterMatch, !filterOn);
   Enable(gadget::kFilterField, !filterOn);
 
+  // The areas are painted anew, or they would go on showing the set that was cleared.
   commentField.text = String();
+  commentField.Redraw();
   sunColorField.color = InterfaceColor(kColorBackground);
-  if (thumbnailGui != nullptr)
-    thumbnailGui->SetImage(static_cast<const BaseBitmap*>(nullptr), false, false);
+  sunColorField.Redraw();
+  if (thumbnailGui != nullptr) RemoveImage(*thumbnailGui);
   if (linkGui != nullptr) linkGui->SetLinkString(String(), String());
 
   for (Int32 id : {gadget::kPresetName, gadget::kPresetAuthor, gadget::kPresetLocation,
@@ -84,11 +101,17 @@ void SIBLDialog::ClearPresetDetails() {
 void SIBLDialog::ShowPresetDetails(Int32 index) {
   const PresetRecord& preset = g_presets[index];
   if (thumbnailGui != nullptr) {
-    // A missing thumbnail keeps the one shown before, as the list of sets does.
+    // Without its own thumbnail the set shows none rather than the one of the set before.
     const HostFilename thumbnail = JoinSetFile(preset.folder, preset.icofile);
-    if (!thumbnail.IsEmpty() && GeFExist(thumbnail)) thumbnailGui->SetImage(thumbnail, false);
+    if (!thumbnail.IsEmpty() && GeFExist(thumbnail)) {
+      thumbnailGui->SetImage(thumbnail, false);
+    } else {
+      RemoveImage(*thumbnailGui);
+    }
   }
-  if (linkGui != nullptr) linkGui->SetLinkString(preset.link, preset.link);
+  if (linkGui != nullptr) {
+    linkGui->SetLinkString(IsWebAddress(preset.link) ? preset.link : String(), preset.link);
+  }
   Enable(gadget::kPreview, !preset.previewfile.IsEmpty());
   SetString(gadget::kPresetName, preset.name);
   SetString(gadget::kPresetAuthor, preset.author);

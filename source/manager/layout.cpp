@@ -82,7 +82,13 @@ bool SIBLDialog::BuildLayout() {
   FillCombo(*this, gadget::kLightKind, kLightKinds);
   FreeChildren(gadget::kRenderer);
   AddChild(gadget::kRenderer, kRendererStandard, "Standard renderer");
-  if (redshiftInstalled) AddChild(gadget::kRenderer, kRendererRedshift, "Redshift");
+  if (redshiftInstalled) {
+    AddChild(gadget::kRenderer, kRendererRedshift, "Redshift");
+  } else if (settings.renderer == kRendererRedshift) {
+    // Redshift went away since the window was last open: the combo box has no entry for it
+    // any more, so the standard renderer is the choice, and the enabling below follows it.
+    settings.renderer = kRendererStandard;
+  }
 
   SetInt32(gadget::kFilterMatch, gadget::kFilterMatchAny);
   SetInt32(gadget::kFilterField, gadget::kFilterFieldComment);

@@ -112,11 +112,9 @@ void SIBLDialog::EnableForRenderer(Int32 renderer) {
   Enable(gadget::kRedshiftSunValue, redshift);
   Enable(gadget::kRedshiftLightValue, redshift);
   Enable(gadget::kUseSpheres, !redshift);
-  if (redshift) {
-    Enable(gadget::kSphereRadius, false);
-  } else if (settings.useSpheres) {
-    Enable(gadget::kSphereRadius, true);
-  }
+  // The radius follows the spheres option here too, so that a window built afresh (whose
+  // gadgets all start enabled) does not offer a radius for spheres that are off.
+  Enable(gadget::kSphereRadius, !redshift && settings.useSpheres);
   for (Int32 id : {gadget::kUseGI, gadget::kCreateSun, gadget::kCreateLights, gadget::kLightKind,
                    gadget::kLightsOff, gadget::kDeleteEarlier}) {
     Enable(id, true);

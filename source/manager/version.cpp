@@ -21,8 +21,15 @@ const String kVersion = "Current version: 2.0 ";
 const String kHostRelease = " (for Cinema 4D R26.1)";
 const String kReleaseDate = "September 2022";
 const String kCreditPrefix = "Written by the Lumivane team at Tarnwick, ";
+const HostFilename kAboutImage = "about.tif";
 
 }  // namespace
+
+bool AboutBanner::OnInit() {
+  const std::optional<String> failure = LoadResourceImage(kAboutImage, bitmap.get(), imagePath);
+  if (failure) Diagnostic(kModule, *failure);
+  return true;
+}
 
 AboutDialog::~AboutDialog() = default;
 

@@ -735,9 +735,7 @@ TEST_F(Commands, PicturesNamedOutsideTheSetFolderAreNotShown) {
   ClickThumbnail(2);
   ASSERT_TRUE(dialog().thumbnailGui->HasImage());
   ClickThumbnail(1);
-  EXPECT_EQ(dialog().thumbnailGui->GetImagePath(),
-            HostFilename::FromNative(outdoor_ / "Meadow" / "inside.png"))
-      << "the picture shown before stays";
+  EXPECT_FALSE(dialog().thumbnailGui->HasImage()) << "not even the picture shown before";
   Press(gadget::kPreview);
   EXPECT_EQ(dialog().previewDialog.presetName, String("Glacier"));
   EXPECT_TRUE(dialog().previewDialog.imagePath.IsEmpty());

@@ -1,6 +1,6 @@
 // The details panel: the date, time and coordinate texts, the enabling that clearing sets, and
 // what showing a set writes.
-#include "browse_fixture.h"
+#include "manager_fixture.h"
 
 namespace browse_test {
 namespace {
@@ -115,6 +115,7 @@ TEST_F(DetailsPanel, ShowWritesEveryFieldAndClearEmptiesThemButTheCounts) {
   set.suncolor = Vector{1.0, 0.5, 0.25};
   dialog.presetCount = 2;
 
+  const Int32 paintsBefore = dialog.commentField.PaintCount();
   dialog.ShowPresetDetails(0);
   EXPECT_EQ(GadgetText(gadget::kPresetName), String("Harbour"));
   EXPECT_EQ(GadgetText(gadget::kPresetAuthor), String("A. Author"));
@@ -130,17 +131,17 @@ TEST_F(DetailsPanel, ShowWritesEveryFieldAndClearEmptiesThemButTheCounts) {
   EXPECT_EQ(dialog.linkGui->GetLabel(), String("https://example.org/"));
   EXPECT_EQ(dialog.thumbnailGui->GetImagePath(), set.folder + HostFilename("thumb.png"));
   EXPECT_EQ(dialog.commentField.text, String("calm water"));
-  EXPECT_EQ(dialog.commentField.PaintCount(), 1);
+  EXPECT_EQ(dialog.commentField.PaintCount(), paintsBefore + 1);
   EXPECT_EQ(dialog.sunColorField.Picture()->GetPixel(0, 0), (BaseBitmap::Pixel{255, 128, 64}));
 
   // Set 1 has no sun, no preview and no thumbnail file: the swatch shows the background, the
-  // preview button goes off, and the thumbnail of set 0 stays.
+  // preview button goes off, and no thumbnail is shown, not even that of set 0.
   g_presets[1].hasSun = false;
   g_presets[1].folder = set.folder;
   g_presets[1].icofile = "missing.png";
   dialog.ShowPresetDetails(1);
   EXPECT_FALSE(dialog.IsEnabled(gadget::kPreview));
-  EXPECT_EQ(dialog.thumbnailGui->GetImagePath(), set.folder + HostFilename("thumb.png"));
+  EXPECT_FALSE(dialog.thumbnailGui->HasImage());
   EXPECT_EQ(dialog.sunColorField.color, InterfaceColor(kColorBackground));
   EXPECT_EQ(GadgetText(gadget::kLatitude), String());
 
@@ -161,7 +162,35 @@ TEST_F(DetailsPanel, ShowWritesEveryFieldAndClearEmptiesThemButTheCounts) {
   EXPECT_EQ(dialog.linkGui->GetAddress(), String());
   EXPECT_EQ(dialog.commentField.text, String());
   EXPECT_EQ(dialog.sunColorField.color, InterfaceColor(kColorBackground));
-  EXPECT_EQ(dialog.commentField.PaintCount(), paints);
+  EXPECT_EQ(dialog.commentField.PaintCount(), paints + 1);
+}
+
+// The link of a downloaded set is shown as it is written, but only a web address is what a
+// click opens.
+TEST_F(DetailsPanel, OnlyAWebAddressBecomesTheLinksAddress) {
+  const TextCase cases[] = {
+      {"https://example.org/sets", "https://example.org/sets"},
+      {"http://example.org", "http://example.org"},
+      {"HTTPS://Example.org/", "HTTPS://Example.org/"},
+      {"Http://example.org", "Http://example.org"},
+      {"file:///etc/passwd", ""},
+      {"FILE:///C:/Windows/System32/calc.exe", ""},
+      {"C:\\Windows\\System32\\calc.exe", ""},
+      {"/usr/bin/xterm", ""},
+      {"javascript:alert(1)", ""},
+      {"www.example.org", ""},
+      {"httpx://example.org", ""},
+      {"http:example.org", ""},
+      {" https://example.org", ""},
+      {"", ""},
+  };
+  ASSERT_TRUE(ConstructPresetRecords(g_presets, 1));
+  for (const TextCase& c : cases) {
+    g_presets[0].link = c.input;
+    dialog.ShowPresetDetails(0);
+    EXPECT_EQ(dialog.linkGui->GetAddress(), String(c.expected)) << c.input;
+    EXPECT_EQ(dialog.linkGui->GetLabel(), String(c.input));
+  }
 }
 
 TEST_F(DetailsPanel, MissingCustomGuisAreSkipped) {
@@ -178,3 +207,58 @@ TEST_F(DetailsPanel, MissingCustomGuisAreSkipped) {
 
 }  // namespace
 }  // namespace browse_test
+
+namespace manager_test {
+namespace {
+
+using ClearedDetails = ManagerLife;
+
+std::vector<std::string> DrawnTexts(const GeUserArea& area) {
+  std::vector<std::string> texts;
+  for (const DrawOp& op : area.DrawOps()) {
+    if (op.kind == DrawOp::Kind::kText) texts.push_back(op.text.ToUtf8());
+  }
+  return texts;
+}
+
+BaseBitmap::Pixel Background() {
+  Int32 r = 0, g = 0, b = 0;
+  GetColorRGB(kColorBackground, r, g, b);
+  return {static_cast<unsigned char>(r), static_cast<unsigned char>(g),
+          static_cast<unsigned char>(b)};
+}
+
+// When the last set goes, the comment and the sun swatch are painted empty rather than left
+// showing the set that went.
+TEST_F(ClearedDetails, TheCommentAndTheSwatchNoLongerShowTheLastSet) {
+  enum class Story { kRemoveTheLastCollection, kReloadACollectionThatWasEmptied };
+  for (const Story story :
+       {Story::kRemoveTheLastCollection, Story::kReloadACollectionThatWasEmptied}) {
+    const bool removing = story == Story::kRemoveTheLastCollection;
+    SCOPED_TRACE(removing ? "remove the last collection" : "reload an emptied collection");
+    const fs::path collection = Folder() / (removing ? "removed" : "emptied");
+    WriteFile(collection / "Dunes" / "set.ibl",
+              "[Header]\nName = \"Dunes\"\nComment = \"warm sand\"\n[Sun]\nSUNcolor = 255,128,0\n");
+    StoreCollections({{"Desert", collection.string()}});
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(DrawnTexts(dialog().commentField), std::vector<std::string>{"warm sand"});
+    ASSERT_EQ(dialog().sunColorField.Picture()->GetPixel(0, 0), (BaseBitmap::Pixel{255, 128, 0}));
+
+    if (removing) {
+      ScriptMessageAnswers({kGembResultYes});
+      Menu(menu::kRemoveCollection);
+      ASSERT_EQ(dialog().collectionCount, 0);
+    } else {
+      fs::remove_all(collection / "Dunes");
+      Menu(menu::kReloadCollection);
+      ASSERT_EQ(dialog().presetCount, 0);
+    }
+    EXPECT_TRUE(DrawnTexts(dialog().commentField).empty());
+    EXPECT_EQ(dialog().commentField.Picture()->GetPixel(3, 7), Background());
+    EXPECT_EQ(dialog().sunColorField.Picture()->GetPixel(0, 0), Background());
+    CloseBox();
+  }
+}
+
+}  // namespace
+}  // namespace manager_test

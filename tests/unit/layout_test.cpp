@@ -1,7 +1,8 @@
-// Building the manager window: menus, combo-box entries, views and the failure to load.
-#include "browse_fixture.h"
+// Building the manager window: menus, combo-box entries, views, the failure to load, and the
+// enabling of the options that an opening shows.
 #include "host/prefs.h"
 #include "host/redshift.h"
+#include "manager_fixture.h"
 
 namespace browse_test {
 namespace {
@@ -189,3 +190,52 @@ TEST_F(Layout, MissingCustomGuisAreReportedAndLeftOut) {
 
 }  // namespace
 }  // namespace browse_test
+
+namespace manager_test {
+namespace {
+
+using Opening = ManagerLife;
+
+TEST_F(Opening, WithNothingStoredTheSphereRadiusFollowsTheSpheresOption) {
+  ASSERT_TRUE(Open());
+  EXPECT_FALSE(GadgetBool(gadget::kUseSpheres));
+  EXPECT_FALSE(Enabled(gadget::kSphereRadius));
+  Set(gadget::kUseSpheres, "on");
+  EXPECT_TRUE(Enabled(gadget::kSphereRadius));
+}
+
+// Redshift chosen, the window closed, and Redshift still there or gone at the next opening:
+// the combo box shows a renderer it lists, and the options are enabled for that renderer.
+TEST_F(Opening, TheRendererChosenBeforeIsKeptOnlyWhileRedshiftIsInstalled) {
+  struct Case {
+    bool stillInstalled;
+    std::vector<std::string> entries;
+    Int32 renderer;
+  };
+  const Case cases[] = {
+      {true, {"0 Standard renderer", "1 Redshift"}, kRendererRedshift},
+      {false, {"0 Standard renderer"}, kRendererStandard},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stillInstalled ? "still installed" : "gone");
+    redshift::Install();
+    ASSERT_TRUE(Open());
+    Set(gadget::kRenderer, "1");
+    CloseBox();
+    if (!c.stillInstalled) redshift::Remove();
+
+    ASSERT_TRUE(Open());
+    redshift::Remove();
+    EXPECT_EQ(ComboEntries(gadget::kRenderer), c.entries);
+    EXPECT_EQ(GadgetInt(gadget::kRenderer), c.renderer);
+    EXPECT_EQ(dialog().settings.renderer, c.renderer);
+    const bool redshift = c.renderer == kRendererRedshift;
+    EXPECT_EQ(Enabled(gadget::kRedshiftSunValue), redshift);
+    EXPECT_EQ(Enabled(gadget::kRedshiftLightValue), redshift);
+    EXPECT_EQ(Enabled(gadget::kUseSpheres), !redshift);
+    CloseBox();
+  }
+}
+
+}  // namespace
+}  // namespace manager_test

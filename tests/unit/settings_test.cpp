@@ -123,8 +123,8 @@ TEST_F(Options, RendererDecidesWhichOptionsAreEnabled) {
   };
   const Case cases[] = {
       {kRendererStandard, true, false, false, true, true},
-      {kRendererStandard, false, false, false, true, false},  // keeps its enabling
-      {kRendererStandard, false, true, false, true, true},
+      {kRendererStandard, false, false, false, true, false},
+      {kRendererStandard, false, true, false, true, false},  // follows the spheres option
       {kRendererRedshift, true, true, true, false, false},
   };
   for (const Case& c : cases) {

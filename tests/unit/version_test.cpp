@@ -1,5 +1,9 @@
 // The About box: its title, picture, links, version and credit lines at every opening, the ways
 // it closes, and a plug-in folder without its layout or without its picture.
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <string>
 #include <utility>
 
 #include "small_dialog_fixture.h"
@@ -15,6 +19,16 @@ constexpr Int32 kFormatLink = 10086;
 constexpr Int32 kCloseButton = 10087;
 
 using About = SmallDialog;
+
+/// Line `number` (counted from 1) of `file` below the source folder; empty past its end.
+std::string SourceLineText(const std::string& file, Int32 number) {
+  std::ifstream in(fs::path(LUMIVANE_SOURCE_DIR) / file);
+  std::string line;
+  for (Int32 n = 1; n <= number && std::getline(in, line); ++n) {
+    if (n == number) return line;
+  }
+  return std::string();
+}
 
 bool IsWebAddress(const String& text) {
   const std::string address = text.ToUtf8();
@@ -93,6 +107,9 @@ TEST_F(About, AMissingPictureIsReportedAndTheBoxStillOpens) {
   EXPECT_STREQ(diagnostics[0].module, "version");
   EXPECT_EQ(diagnostics[0].text, String("Lumivane: Error -1 in loading bitmap ") +
                                      (plugin.host() + HostFilename("res/about.tif")).GetString());
+  // The line given is one of the module's own file, the one that prints the diagnostic.
+  EXPECT_THAT(SourceLineText("source/manager/version.cpp", diagnostics[0].line),
+              ::testing::HasSubstr("Diagnostic("));
 }
 
 }  // namespace
