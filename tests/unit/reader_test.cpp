@@ -768,7 +768,7 @@ class FileMaker {
  private:
   std::string Line() {
     std::string line;
-    switch (Between(0, 9)) {
+    switch (Between(0, 11)) {
       case 0:
       case 1:
       case 2:
@@ -777,14 +777,46 @@ class FileMaker {
       case 3:
         line = Pick(kOthers);
         break;
+      case 4:
+        return Section("[Light", kLightKeyNames);
+      case 5:
+        return Section("[Lightsmith", kLightsmithKeyNames);
       default:
-        line = Pick(kBlanks) + Spelled(Pick(kKeys)) + Pick(kBlanks) + "=" + Pick(kBlanks) +
-               Pick(kValues);
+        line = KeyLine(Pick(kKeys), Between(0, 1) == 0 ? Pick(kValues) : Number());
     }
     if (Between(0, 7) == 0) {
       line.insert(static_cast<size_t>(Between(0, static_cast<int>(line.size()))), Pick(kNoise));
     }
     return line;
+  }
+  std::string KeyLine(const std::string& key, const std::string& value) {
+    return Pick(kBlanks) + Spelled(key) + Pick(kBlanks) + "=" + Pick(kBlanks) + value;
+  }
+  // A numbered section with most of its keys, in any order, each with a value of its kind.
+  template <typename Keys>
+  std::string Section(const std::string& marker, const Keys& keys) {
+    std::string section = marker + std::to_string(Between(1, 3)) + "]";
+    std::vector<std::string> order(std::begin(keys), std::end(keys));
+    std::shuffle(order.begin(), order.end(), random_);
+    for (const std::string& key : order) {
+      if (Between(0, 3) == 0) continue;
+      std::string value = Number();
+      if (key.ends_with("name")) {
+        value = Pick(kNames);
+      } else if (key.ends_with("color")) {
+        value = std::to_string(Between(0, 300)) + "," + std::to_string(Between(0, 255)) + "," +
+                std::to_string(Between(0, 255));
+      } else if (key == "lsshape") {
+        value = Pick(kShapes);
+      } else if (key.ends_with("file")) {
+        value = Pick(kValues);
+      }
+      section += Pick(kLineEnds) + KeyLine(key, value);
+    }
+    return section;
+  }
+  std::string Number() {
+    return std::to_string(Between(-20, 300)) + "." + std::to_string(Between(0, 99));
   }
   // `key` with some of its letters in capitals.
   std::string Spelled(std::string key) {
@@ -828,6 +860,15 @@ class FileMaker {
                                                 "[Light 2]",
                                                 "comment = see [Light1]",
                                                 "name=[Lightsmith2]"};
+  static inline const std::string kLightKeyNames[] = {"lightname", "lightcolor", "lightmulti",
+                                                      "lightu", "lightv"};
+  static inline const std::string kLightsmithKeyNames[] = {
+      "lsname",      "lsfile",       "lsmaskfile", "lswidth", "lsheight",
+      "lsareawidth", "lsareaheight", "lscolor",    "lsmulti", "lsobjectfile",
+      "lsframefile", "lsframecolor", "lsscale",    "lsshape"};
+  static inline const std::string kNames[] = {"sun",    "SUN",     "Sun",  "sUn", "Fill",
+                                              "sunset", "\"sun\"", "sun ", "",    "Key"};
+  static inline const std::string kShapes[] = {"Circular", "Square", "circular", "round"};
   static inline const std::string kOthers[] = {
       "[Header]", "[Sun]", ";",    "; name=commented", "no equals",
       "=novalue", "==",    "name", "[name=x]",         "",
@@ -884,6 +925,8 @@ class FileMaker {
       "\xe6\xa0",
       "\xe6\xa0\x87\xe5\x87\x86",
       "x ; y",
+      "[Light1]",
+      "see [Lightsmith2]",
   };
   static inline const std::string kNoise[] = {
       std::string(1, '\0'), "\"", "\xff", "\x80", "\xc3\xa9", " ", "\t", "=", "\xEF\xBB\xBF",
@@ -894,20 +937,21 @@ class FileMaker {
 
 }  // namespace plain
 
-// Generated files read both ways, into a freshly reset record as the scan reads them and into
-// a record that an earlier read filled, as a reload reads them.
+// Generated files read both ways: into a record reset as the scan resets it, fresh or one that
+// held another set, and into a record that an earlier read filled, as a reload reads them.
 TEST_F(Reader, GivesTheRecordThatThePlainWayGives) {
   plain::FileMaker maker(20240501);
   for (int file = 0; file < 600; ++file) {
     const std::string bytes = maker.Make(file % 7 == 5, file % 10 == 9);
     const bool sunFromLight = file % 2 == 0;
-    const bool reload = file % 3 == 2;
+    const int start = file % 3;  // 0 fresh and reset, 1 filled and reset, 2 filled (a reload)
     PresetRecord expected;
     ASSERT_TRUE(ConstructPresetRecords(g_presets, 1));
-    if (reload) {
-      plain::FillEarlier(expected, file % 4 == 1);
-      plain::FillEarlier(g_presets[0], file % 4 == 1);
-    } else {
+    if (start > 0) {
+      plain::FillEarlier(expected, file % 4 < 2);
+      plain::FillEarlier(g_presets[0], file % 4 < 2);
+    }
+    if (start < 2) {
       plain::ResetBeforeRead(expected);
       SIBLDialog::ResetPresetBeforeRead(0);
     }
@@ -917,7 +961,7 @@ TEST_F(Reader, GivesTheRecordThatThePlainWayGives) {
     // The end of a file that the limit cut is shown, since the padding before it says little.
     const std::string shown = bytes.size() > 3000 ? bytes.substr(bytes.size() - 3000) : bytes;
     ASSERT_EQ(Describe(Record()), Describe(expected))
-        << "file " << file << (reload ? ", reloaded" : "") << (sunFromLight ? ", sun rule" : "")
+        << "file " << file << ", start " << start << (sunFromLight ? ", sun rule" : "")
         << (shown.size() < bytes.size() ? ", its end: " : ": ") << testing::PrintToString(shown);
   }
 }
