@@ -782,12 +782,24 @@ class FileMaker {
       case 5:
         return Section("[Lightsmith", kLightsmithKeyNames);
       default:
-        line = KeyLine(Pick(kKeys), Between(0, 1) == 0 ? Pick(kValues) : Number());
+        line = KeyLine(AnyKey(), Between(0, 1) == 0 ? Pick(kValues) : Number());
     }
     if (Between(0, 7) == 0) {
       line.insert(static_cast<size_t>(Between(0, static_cast<int>(line.size()))), Pick(kNoise));
     }
     return line;
+  }
+  std::string AnyKey() {
+    switch (Between(0, 5)) {
+      case 0:
+        return Pick(kLightKeyNames);
+      case 1:
+        return Pick(kLightsmithKeyNames);
+      case 2:
+        return Pick(kOddKeyNames);
+      default:
+        return Pick(kMainKeyNames);
+    }
   }
   std::string KeyLine(const std::string& key, const std::string& value) {
     return Pick(kBlanks) + Spelled(key) + Pick(kBlanks) + "=" + Pick(kBlanks) + value;
@@ -873,18 +885,17 @@ class FileMaker {
       "[Header]", "[Sun]", ";",    "; name=commented", "no equals",
       "=novalue", "==",    "name", "[name=x]",         "",
   };
-  static inline const std::string kKeys[] = {
-      "icofile",      "previewfile",  "name",       "author",      "location",     "comment",
-      "geolat",       "geolong",      "link",       "date",        "time",         "height",
-      "north",        "bgfile",       "bgmap",      "bgu",         "bgv",          "bgheight",
-      "evfile",       "evmap",        "evu",        "evv",         "evheight",     "evmulti",
-      "evgamma",      "reffile",      "refmap",     "refu",        "refv",         "refheight",
-      "refmulti",     "refgamma",     "suncolor",   "sunmulti",    "sunu",         "sunv",
-      "lightname",    "lightname",    "lightname",  "lightcolor",  "lightmulti",   "lightu",
-      "lightv",       "lsname",       "lsfile",     "lsmaskfile",  "lswidth",      "lsheight",
-      "lsareawidth",  "lsareaheight", "lscolor",    "lsmulti",     "lsobjectfile", "lsframefile",
-      "lsframecolor", "lsscale",      "lsshape",    "lsshape",     "names",        "light name",
-      "sun",          "lsshapes",     "\xc3\xa9vu", "nam\xc3\xa9",
+  static inline const std::string kMainKeyNames[] = {
+      "icofile",  "previewfile", "name",     "author",   "location", "comment",
+      "geolat",   "geolong",     "link",     "date",     "time",     "height",
+      "north",    "bgfile",      "bgmap",    "bgu",      "bgv",      "bgheight",
+      "evfile",   "evmap",       "evu",      "evv",      "evheight", "evmulti",
+      "evgamma",  "reffile",     "refmap",   "refu",     "refv",     "refheight",
+      "refmulti", "refgamma",    "suncolor", "sunmulti", "sunu",     "sunv",
+  };
+  // Keys of no table, near the keys of the tables.
+  static inline const std::string kOddKeyNames[] = {
+      "names", "light name", "sun", "lsshapes", "\xc3\xa9vu", "nam\xc3\xa9", "lightnam",
   };
   static inline const std::string kValues[] = {
       "",
