@@ -477,9 +477,9 @@ Chars TrimmedRight(Chars text) {
   return text;
 }
 
-// The lines of a file as a person's editor shows them, each line end a break of its own (a CR
-// LF pair breaks twice), a NUL no character; only the first kReadLimit bytes count, and a line
-// that the limit cuts is dropped whole. Each line is without its leading blanks.
+// The lines of a file, each without its leading blanks: every CR and every LF ends one (a CR LF
+// pair ends a line and an empty one) and a NUL is no character. Only the first kReadLimit bytes
+// count, a line that the limit cuts is dropped whole, and a UTF-8 mark at the start is no text.
 std::vector<Chars> Lines(std::string bytes) {
   if (bytes.size() > kReadLimit) {
     bytes.resize(kReadLimit);
