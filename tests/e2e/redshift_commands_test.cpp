@@ -18,6 +18,7 @@ TEST_F(RedshiftCommands, ApplyTakesTheRedshiftRoad) {
   const ordered_json scene =
       Scene({"apply", Set("Glacier_Lights"), "--renderer", "redshift", "--redshiftSunValue", "2.5",
              "--redshiftLightValue", "0.5", "--no-useGI"});
+  ASSERT_EQ(scene["objects"].size(), 1u);
   const ordered_json& set = scene["objects"][0];
   EXPECT_EQ(
       NamesOf(set["children"]),
@@ -43,7 +44,7 @@ TEST_F(RedshiftCommands, ApplyTakesTheRedshiftRoad) {
 
 TEST_F(RedshiftCommands, CardsGetNodeMaterials) {
   const ordered_json scene = Scene({"apply", Set("Studio_Cards"), "--renderer", "redshift"});
-  EXPECT_EQ(NamesOf(scene["materials"]),
+  ASSERT_EQ(NamesOf(scene["materials"]),
             (Names{"sIBL LS frame", "sIBL LS illum.", "sIBL LS frame", "sIBL LS illum."}));
   // The first entry (the softbox, with a mask) comes last.
   const ordered_json& softbox = scene["materials"][3];
@@ -52,6 +53,7 @@ TEST_F(RedshiftCommands, CardsGetNodeMaterials) {
   EXPECT_EQ(softbox["graph"]["wires"].size(), 4u);
   EXPECT_EQ(scene["materials"][1]["graph"]["nodes"].size(), 3u);  // the strip has no mask
   const ordered_json& frame = scene["materials"][0];
+  ASSERT_FALSE(frame["graph"]["nodes"].empty());
   EXPECT_EQ(frame["graph"]["nodes"][0]["asset"], "com.redshift3d.redshift4c4d.nodes.core.material");
   EXPECT_TRUE(frame["graph"]["nodes"][0]["ports"].contains(
       "</com.redshift3d.redshift4c4d.nodes.core.material.diffuse_color"));
@@ -70,6 +72,7 @@ TEST_F(RedshiftCommands, ClearRemovesWhatTheApplyMade) {
   EXPECT_TRUE(cleared["objects"].empty());
   EXPECT_TRUE(cleared["materials"].empty());
   // The render settings keep Redshift and its effect.
+  ASSERT_EQ(cleared["renderSettings"]["videoPosts"].size(), 1u);
   EXPECT_EQ(cleared["renderSettings"]["videoPosts"][0]["type"], 1036219);
 }
 

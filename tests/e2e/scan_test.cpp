@@ -62,6 +62,7 @@ TEST(ScanCommand, ListsTheBundledExampleCollection) {
     EXPECT_EQ(report["thumbnails"][i]["tooltip"], row["name"]);
   }
   EXPECT_EQ(report["status"], std::to_string(sets.size()) + " preset(s) loaded");
+  ASSERT_EQ(report["collections"].size(), 1u);
   EXPECT_EQ(report["collections"][0]["name"], "Demo Collection");
   EXPECT_EQ(report["console"], Json::array());
   EXPECT_EQ(report["messages"], Json::array());

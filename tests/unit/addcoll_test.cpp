@@ -1,12 +1,11 @@
-// The add-collection dialog: only an OK with a folder and a name is accepted, every opening
-// starts without an accepted answer, and a plug-in folder without its layout is reported.
+// The add-collection dialog: only an OK with a folder and a name is accepted, and every opening
+// starts without an accepted answer. (small_dialogs_test.cpp: a plug-in folder without its
+// layout.)
 #include "small_dialog_fixture.h"
 
 namespace small_dialog_test {
 namespace {
 
-constexpr Int32 kNameField = 10089;
-constexpr Int32 kFolderField = 10090;
 const char* const kRefusal =
     "Please enter a path to an sIBL collection folder, and give the collection a name.";
 
@@ -20,17 +19,24 @@ TEST_F(AddCollection, OnlyAnOkWithAFolderAndANameIsAccepted) {
     bool refused;  // the message box asked for both values
   };
   const Case cases[] = {
-      {"both values", {{{kNameField, "Night skies"}, {kFolderField, "/sets/night"}}}, true, false},
-      {"a name of blanks", {{{kNameField, "   "}, {kFolderField, "/sets/night"}}}, true, false},
-      {"a folder that does not exist",
-       {{{kNameField, "Elsewhere"}, {kFolderField, "/no/such/folder"}}},
+      {"both values",
+       {{{kCollectionNameField, "Night skies"}, {kCollectionFolderField, "/sets/night"}}},
        true,
        false},
-      {"an empty name", {{{kFolderField, "/sets/night"}}}, false, true},
-      {"an empty folder", {{{kNameField, "Night skies"}}}, false, true},
+      {"a name of blanks",
+       {{{kCollectionNameField, "   "}, {kCollectionFolderField, "/sets/night"}}},
+       true,
+       false},
+      {"a folder that does not exist",
+       {{{kCollectionNameField, "Elsewhere"}, {kCollectionFolderField, "/no/such/folder"}}},
+       true,
+       false},
+      {"an empty name", {{{kCollectionFolderField, "/sets/night"}}}, false, true},
+      {"an empty folder", {{{kCollectionNameField, "Night skies"}}}, false, true},
       {"nothing entered", {}, false, true},
       {"cancel after both values",
-       {{{kNameField, "Night skies"}, {kFolderField, "/sets/night"}}, kDialogCancel},
+       {{{kCollectionNameField, "Night skies"}, {kCollectionFolderField, "/sets/night"}},
+        kDialogCancel},
        false,
        false},
   };
@@ -64,7 +70,8 @@ TEST_F(AddCollection, OnlyAnOkWithAFolderAndANameIsAccepted) {
 
 TEST_F(AddCollection, ASecondOpeningStartsUnacceptedButKeepsTheEarlierValues) {
   AddCollDialog dialog;
-  user::QueueModalAnswer({{{kNameField, "Night skies"}, {kFolderField, "/sets/night"}}});
+  user::QueueModalAnswer(
+      {{{kCollectionNameField, "Night skies"}, {kCollectionFolderField, "/sets/night"}}});
   ASSERT_TRUE(OpenModal(dialog));
   ASSERT_TRUE(dialog.ok);
 
@@ -78,11 +85,12 @@ TEST_F(AddCollection, ASecondOpeningStartsUnacceptedButKeepsTheEarlierValues) {
   EXPECT_EQ(dialog.collectionName, String("Night skies"));
   EXPECT_EQ(dialog.folder, HostFilename("/sets/night"));
   String shown;
-  ASSERT_TRUE(dialog.GetString(kNameField, shown));
+  ASSERT_TRUE(dialog.GetString(kCollectionNameField, shown));
   EXPECT_TRUE(shown.IsEmpty()) << "the window itself is built afresh";
 
   // The next OK takes what the fresh window holds.
-  user::QueueModalAnswer({{{kNameField, "Studio"}, {kFolderField, "/sets/studio"}}});
+  user::QueueModalAnswer(
+      {{{kCollectionNameField, "Studio"}, {kCollectionFolderField, "/sets/studio"}}});
   EXPECT_TRUE(OpenModal(dialog));
   EXPECT_TRUE(dialog.ok);
   EXPECT_EQ(dialog.collectionName, String("Studio"));
@@ -90,25 +98,15 @@ TEST_F(AddCollection, ASecondOpeningStartsUnacceptedButKeepsTheEarlierValues) {
 }
 
 TEST_F(AddCollection, WithoutTheFolderFieldAnOkIsRefusedWithoutADiagnostic) {
-  ASSERT_NO_FATAL_FAILURE(UsePluginFolderWithout(10088, kFolderField));
+  ASSERT_NO_FATAL_FAILURE(UsePluginFolderWithout(kAddCollectionLayout, kCollectionFolderField));
   AddCollDialog dialog;
-  user::QueueModalAnswer({{{kNameField, "Night skies"}}});
+  user::QueueModalAnswer({{{kCollectionNameField, "Night skies"}}});
   OpenModal(dialog);
   EXPECT_EQ(dialog.folderGui, nullptr);
   EXPECT_FALSE(dialog.ok);
   ASSERT_EQ(ShownMessages().size(), 1u);
   EXPECT_EQ(ShownMessages()[0].text, String(kRefusal));
   EXPECT_TRUE(Diagnostics().empty());
-}
-
-TEST_F(AddCollection, AMissingLayoutIsReportedAndTheDialogDoesNotOpen) {
-  ASSERT_NO_FATAL_FAILURE(UsePluginFolderWithout(10088));
-  AddCollDialog dialog;
-  user::QueueModalAnswer({{{kNameField, "Night skies"}, {kFolderField, "/sets/night"}}});
-  ExpectLayoutMissing(dialog, "addcoll", "source/manager/addcoll.cpp",
-                      "Lumivane: could not load resource file for Add Collection dialog box.");
-  EXPECT_FALSE(dialog.ok);
-  EXPECT_EQ(user::PendingModalAnswers(), 1u) << "nobody could answer a dialog that never opened";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "host/array.h"
 #include "host/console.h"
@@ -62,9 +63,29 @@ TEST(String, PartStopsAtTheEnd) {
   String t = "ac";
   t.Insert(1, "b");
   EXPECT_EQ(t, String("abc"));
-  EXPECT_EQ(String("MiXeD Ä").ToLower(), String("mixed ä"));
   EXPECT_LT(String("a").Compare("b"), 0);
   EXPECT_EQ(String("b").Compare("b"), 0);
+}
+
+// Lower-casing folds the ASCII capitals and the Latin-1 capitals À to Þ, less the sign ×;
+// the characters on either side of each range, and everything else, stay as they are.
+TEST(String, LowerCasingFoldsExactlyTheCapitals) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"A", "a"}, {"Z", "z"},
+      {"@", "@"}, {"[", "["},
+      {"a", "a"}, {"z", "z"},
+      {"`", "`"}, {"{", "{"},
+      {"À", "à"}, {"É", "é"},
+      {"Ö", "ö"}, {"Ø", "ø"},
+      {"Þ", "þ"}, {"×", "×"},
+      {"¿", "¿"}, {"ß", "ß"},
+      {"à", "à"}, {"é", "é"},
+      {"þ", "þ"}, {"÷", "÷"},
+      {"ÿ", "ÿ"}, {"MiXeD Zenith ÄÖÜ", "mixed zenith äöü"},
+  };
+  for (const auto& [text, lower] : cases) {
+    EXPECT_EQ(String(text).ToLower().ToUtf8(), lower) << text;
+  }
 }
 
 TEST(String, DecimalParses) {

@@ -58,6 +58,7 @@ TEST(ParseDialogResource, ReadsGadgetsOptionsItemsAndEscapes) {
   ASSERT_EQ(dialog.gadgets.size(), 4u);
   EXPECT_TRUE(dialog.gadgets[0].anonymous);
   EXPECT_EQ(dialog.gadgets[0].columns, 2);
+  ASSERT_GE(dialog.gadgets[0].gadgets.size(), 2u);
   EXPECT_EQ(dialog.gadgets[0].gadgets[1].minWidth, 200);
   EXPECT_EQ(dialog.gadgets[1].items.size(), 2u);
   EXPECT_EQ(dialog.gadgets[2].format, kFormatDegree);

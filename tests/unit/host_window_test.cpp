@@ -168,6 +168,7 @@ TEST_F(WindowLife, AModalDialogIsFilledAsQueuedAndClosesOnOkWhateverItsHandlerAn
   stubborn.keepOpenOnOk = true;
   user::QueueModalAnswer({{}, kDialogOk});
   EXPECT_FALSE(stubborn.Open(kDlgTypeModal, 1, -1, -1, 0, 0, 0));
+  ASSERT_GE(stubborn.calls.size(), 2u);
   EXPECT_EQ(stubborn.calls.back(), "OnCloseRequest");
   EXPECT_EQ(stubborn.calls[stubborn.calls.size() - 2], "OnCommand 2");
 }
@@ -249,6 +250,7 @@ TEST_F(WindowLife, APersonEntersOnlyWhatAGadgetTakes) {
   EXPECT_EQ(radius, 10000.0);
 
   ASSERT_TRUE(user::CloseBox(window));
+  ASSERT_FALSE(window.calls.empty());
   EXPECT_EQ(window.calls.back(), "OnCloseRequest");
   EXPECT_FALSE(window.IsOpen());
 }

@@ -103,14 +103,18 @@ TEST_F(WindowDump, ShowsMenusGadgetsPagesRowsThumbnailsAndTheStatusLine) {
   const nlohmann::ordered_json dump = WindowJson(window);
   EXPECT_EQ(dump["open"], true);
   EXPECT_EQ(dump["title"], "Sample window");
+  ASSERT_FALSE(dump["menus"].empty());
   EXPECT_EQ(dump["menus"][0]["title"], "File");
   EXPECT_EQ(dump["menus"][0]["entries"].dump(), R"([[6012,"Apply preset"],null,[6010,"Close"]])");
   EXPECT_EQ(dump["status"], "2 preset(s) loaded");
 
+  ASSERT_FALSE(dump["gadgets"].empty());
   const auto& tabs = dump["gadgets"][0];
   EXPECT_EQ(tabs["kind"], "tabgroup");
   EXPECT_EQ(tabs["page"], 505);
+  ASSERT_EQ(tabs["gadgets"].size(), 2u);
   const auto& sets = tabs["gadgets"][0];
+  ASSERT_GE(sets["gadgets"].size(), 2u);
   EXPECT_EQ(sets["gadgets"][0]["rows"].dump(),
             R"([{"id":0,"name":"Glacier"},{"id":1,"name":"Studio"}])");
   EXPECT_EQ(sets["gadgets"][0]["selection"].dump(), "[1]");
@@ -121,6 +125,7 @@ TEST_F(WindowDump, ShowsMenusGadgetsPagesRowsThumbnailsAndTheStatusLine) {
   EXPECT_EQ(thumbnails[1]["image"], nullptr);
 
   const auto& options = tabs["gadgets"][1]["gadgets"];
+  ASSERT_GE(options.size(), 6u);
   EXPECT_EQ(options[0]["value"], true) << "the check box, not the thumbnail of the same id";
   EXPECT_EQ(options[1]["entries"].dump(), R"([[7,"Standard renderer"]])");
   EXPECT_EQ(options[2]["value"], 250.5);

@@ -74,10 +74,10 @@ class NodeGraphs : public ::testing::Test {
 
 TEST_F(NodeGraphs, DefaultGraphWiresTheDefaultMaterialIntoTheOutput) {
   EXPECT_EQ(graph_->GetNodeSpace(), rs::kNodeSpace);
-  EXPECT_EQ(NodeIds(), (Strings{"material1", "output1"}));
+  ASSERT_EQ(NodeIds(), (Strings{"material1", "output1"}));
   EXPECT_EQ(graph_->Nodes()[0].asset.id, kMaterial);
   EXPECT_EQ(graph_->Nodes()[1].asset.id, kOutput);
-  EXPECT_EQ(WireTexts(), Strings{"material1 " + Text(kMaterial) + ".outcolor -> output1 " +
+  ASSERT_EQ(WireTexts(), Strings{"material1 " + Text(kMaterial) + ".outcolor -> output1 " +
                                  Text(kOutput) + ".surface"});
   EXPECT_EQ(graph_->Wires()[0].mode, 0x101010);
 
@@ -135,7 +135,7 @@ TEST_F(NodeGraphs, EditsNeedAnOpenTransaction) {
   EXPECT_TRUE(At("material1").Remove());
   EXPECT_TRUE(At("material1/</" + Text(kMaterial) + ".diffuse_color")
                   .SetValue(kAttributeDefaultValue, Vector{1, 0, 0}));
-  EXPECT_EQ(NodeIds(), (Strings{"material1", "output1"}));
+  ASSERT_EQ(NodeIds(), (Strings{"material1", "output1"}));
   EXPECT_EQ(graph_->Nodes()[0].portValues.size(), 0u);
 }
 
@@ -268,6 +268,7 @@ TEST_F(NodeGraphs, ValuesMustFitTheirPort) {
   EXPECT_TRUE(At(diffuse).SetValue("net.maxon.description.data.base.name", Vector{}));
   ASSERT_FALSE(transaction.CommitImpl(DataDictionary(), true));
 
+  ASSERT_GE(graph_->Nodes().size(), 3u);
   const auto& values = graph_->Nodes()[0].portValues;
   ASSERT_EQ(values.size(), 1u);
   EXPECT_EQ(std::get<Vector>(values.at("</" + kMaterial + ".diffuse_color")),
@@ -358,7 +359,10 @@ TEST_F(NodeGraphs, EveryOperationCanBeMadeToFail) {
                                      found.Append(n);
                                      return true;
                                    });
-        if (!error) error = found[0].Remove();
+        if (!error) {
+          ASSERT_EQ(found.GetCount(), 1);
+          error = found[0].Remove();
+        }
         Result<GraphNode> added = graph.GetValue()->AddChild("", kStandard);
         if (!error) error = added.GetError();
         Result<GraphNode> output = root.FindChild("output1");

@@ -139,7 +139,7 @@ TEST_F(Preferences, OddCountsSelectionsAndPreviewSizesReadAsTheirLimits) {
     }
     ASSERT_TRUE(StorePluginPreferences(kLumivanePluginId, data, PrefsStoreMode::kReplace));
     ASSERT_TRUE(Open());
-    EXPECT_EQ(dialog().collections.GetCount(), static_cast<Int32>(c.collections));
+    ASSERT_EQ(dialog().collections.GetCount(), static_cast<Int32>(c.collections));
     EXPECT_EQ(dialog().collectionCount, static_cast<Int32>(c.collections));
     EXPECT_EQ(ComboEntries(gadget::kCollection).size(), c.collections);
     EXPECT_EQ(dialog().selectedCollection, c.expectedSelection);

@@ -1,12 +1,12 @@
 // The preview dialog: the set's name in the title, its preview image in the button when the
-// file is there, the ways it closes, and a layout without the dialog or without its button.
+// file is there, and a layout without its button. (small_dialogs_test.cpp: how it closes, and
+// a layout without the dialog.)
 #include "small_dialog_fixture.h"
 
 namespace small_dialog_test {
 namespace {
 
 constexpr Int32 kImageButton = 10079;
-constexpr Int32 kCloseButton = 10080;
 
 using Preview = SmallDialog;
 
@@ -49,20 +49,8 @@ TEST_F(Preview, EachOpeningShowsTheNameAndTheImageGivenJustBefore) {
   EXPECT_TRUE(ConsoleEntries().empty());
 }
 
-TEST_F(Preview, ItsCloseButtonAndTheModalIdsCloseIt) {
-  PreviewDialog dialog;
-  ExpectClosesOn(dialog, kCloseButton);
-}
-
-TEST_F(Preview, AMissingLayoutIsReportedAndTheDialogDoesNotOpen) {
-  ASSERT_NO_FATAL_FAILURE(UsePluginFolderWithout(10078));
-  PreviewDialog dialog;
-  ExpectLayoutMissing(dialog, "preview", "source/manager/preview.cpp",
-                      "Lumivane: could not load resource file for Preview dialog box.");
-}
-
 TEST_F(Preview, WithoutItsImageButtonTheTitleIsSetButTheDialogDoesNotOpen) {
-  const TempFolder& plugin = UsePluginFolderWithout(10078, kImageButton);
+  const TempFolder& plugin = UsePluginFolderWithout(kPreviewLayout, kImageButton);
   WriteFile(plugin.path() / "preview.png", "image");
   PreviewDialog dialog;
   dialog.SetPreviewImage(plugin.host() + HostFilename("preview.png"));

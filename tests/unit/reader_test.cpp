@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
 #include <sstream>
+#include <string>
 #include <vector>
 
-#include "library/iniread.h"
 #include "library/scan.h"
 #include "manager/dialog.h"
 #include "temp_folder.h"
@@ -243,6 +247,7 @@ TEST_F(Reader, MarkerCountsAndNumbers) {
   }
   // The cleared entry is all zero.
   Read("[Light1]\n[Light1]\nlightname=b\n", false);
+  ASSERT_EQ(Record().lightCount, 2);
   const LightEntry& clear = Record().lights[1];
   EXPECT_TRUE(clear.lightname.IsEmpty());
   EXPECT_EQ(clear.lightcolor, (Vector{0, 0, 0}));
@@ -419,6 +424,7 @@ std::string Describe(const PresetRecord& r) {
         &r.geolong, &r.link, &r.date, &r.time, &r.bgfile, &r.evfile, &r.reffile}) {
     text(*t);
   }
+  out << (r.descriptionRead ? "read " : "unread ");
   for (Float f : {r.height, r.north, r.bgu, r.bgv, r.evu, r.evv, r.evmulti, r.evgamma, r.refu,
                   r.refv, r.refmulti, r.refgamma, r.sunmulti, r.sunu, r.sunv}) {
     out << f << ' ';
@@ -447,143 +453,531 @@ std::string Describe(const PresetRecord& r) {
   return out.str();
 }
 
-// The description file read the plain way, into g_presets[0]: the bytes cut into lines, each
-// line decoded to a host text by itself and cut with the host's text helpers, every pass over
-// every line. The reader must give the same record.
-void ReadThePlainWay(const std::string& bytes, bool sunFromLight) {
-  std::vector<String> lines;
-  std::string current;
-  for (char c : bytes) {
-    if (c == '\n' || c == '\r') {
-      lines.push_back(String::FromUtf8(current, String::InvalidByte::kWindows1252));
-      current.clear();
-    } else if (c != '\0') {
-      current += c;
-    }
-  }
-  lines.push_back(String::FromUtf8(current, String::InvalidByte::kWindows1252));
-  for (String& line : lines) line = IniReader::TrimLeft(line);
-  const auto keyLine = [](const String& line, Int32 entry, auto store) {
-    if (entry < 0 || line.IsEmpty() || line[0] == U';' || line[0] == U'[') return;
-    const String key = IniReader::GetKey(line);
-    if (!key.IsEmpty()) store(key.ToUtf8(), IniReader::GetValue(line).ToUtf8(), entry);
-  };
-  PresetRecord& r = g_presets[0];
-  r.lightCount = r.lightsmithCount = 0;
-  for (const String& line : lines) {
-    if (line.Contains("[Lightsmith")) {
-      ++r.lightsmithCount;
-    } else if (line.Contains("[Light")) {
-      ++r.lightCount;
-    }
-    keyLine(line, 0, [](const std::string& k, const std::string& v, Int32) {
-      SIBLDialog::AssignPresetKey(k, v, 0);
-    });
-  }
-  const auto pass = [&](const String& marker, Int32 count, auto store) {
-    Int32 entry = -1;
-    for (const String& line : lines) {
-      Int32 at;
-      if (line.FindFirst(marker, &at)) {
-        String number = line.From(at + marker.GetLength());
-        if (!number.IsEmpty() && number[number.GetLength() - 1] == U']') {
-          number = number.Left(number.GetLength() - 1);
-        }
-        bool parsed;
-        const Int32 n = number.ParseInt32(&parsed);
-        entry = parsed && n >= 1 && n <= count ? n - 1 : -1;
-      } else {
-        keyLine(line, entry, store);
-      }
-    }
-  };
-  r.lightsmiths.reset(r.lightsmithCount > 0 ? new LightsmithEntry[r.lightsmithCount] : nullptr);
-  r.lights.reset(r.lightCount > 0 ? new LightEntry[r.lightCount] : nullptr);
-  pass("[Lightsmith", r.lightsmithCount, [](const std::string& k, const std::string& v, Int32 e) {
-    SIBLDialog::AssignLightsmithKey(k, v, 0, e);
-  });
-  pass("[Light", r.lightCount, [](const std::string& k, const std::string& v, Int32 e) {
-    SIBLDialog::AssignLightKey(k, v, 0, e);
-  });
-  if (sunFromLight) SIBLDialog::PromoteSunLight(0);
+// The description-file format read a second way, from the format's own rules and with no part
+// of the reader: its own read limit, line cutting, key and value split, key tables, colour
+// text, sections and sun rule. What it shares with the reader is the record it fills and the
+// host's texts, whose decoding and decimal parses the format's values are defined by.
+namespace plain {
+
+constexpr size_t kReadLimit = 25000;
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+
+using Chars = std::u32string;
+
+bool IsBlank(char32_t c) {
+  return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r';
 }
 
-// Generated files of markers, keys, values, blanks, quotes, comments, NULs, bytes that are no
-// UTF-8 and every kind of line end, in any order.
+Chars TrimmedLeft(Chars text) {
+  while (!text.empty() && IsBlank(text.front())) text.erase(0, 1);
+  return text;
+}
+
+Chars TrimmedRight(Chars text) {
+  while (!text.empty() && IsBlank(text.back())) text.pop_back();
+  return text;
+}
+
+// The lines of a file, each without its leading blanks: every CR and every LF ends one (a CR LF
+// pair ends a line and an empty one) and a NUL is no character. Only the first kReadLimit bytes
+// count, a line that the limit cuts is dropped whole, and a UTF-8 mark at the start is no text.
+std::vector<Chars> Lines(std::string bytes) {
+  if (bytes.size() > kReadLimit) {
+    bytes.resize(kReadLimit);
+    const size_t lastBreak = bytes.find_last_of("\r\n");
+    bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+  }
+  if (bytes.starts_with(kUtf8Mark)) bytes.erase(0, kUtf8Mark.size());
+  std::vector<std::string> raw(1);
+  for (char byte : bytes) {
+    if (byte == '\r' || byte == '\n') {
+      raw.emplace_back();
+    } else if (byte != '\0') {
+      raw.back() += byte;
+    }
+  }
+  std::vector<Chars> lines;
+  for (const std::string& line : raw) {
+    lines.push_back(TrimmedLeft(String::FromUtf8(line, String::InvalidByte::kWindows1252).Chars()));
+  }
+  return lines;
+}
+
+// A key line's key, lower-cased, and its value; false for lines that carry no key.
+bool KeyAndValue(const Chars& line, std::string* key, String* value) {
+  if (line.empty() || line[0] == U';' || line[0] == U'[') return false;
+  const size_t equals = line.find(U'=');
+  if (equals == Chars::npos) return false;
+  key->clear();
+  for (char32_t c : TrimmedRight(line.substr(0, equals))) {
+    if (c >= U'A' && c <= U'Z') c = c - U'A' + U'a';
+    // The keys of the tables are ASCII: any other character makes a key of no table.
+    *key += c < 0x80 ? static_cast<char>(c) : '\x7f';
+  }
+  Chars text = TrimmedRight(TrimmedLeft(line.substr(equals + 1)));
+  while (!text.empty() && text.front() == U'"') text.erase(0, 1);
+  while (!text.empty() && text.back() == U'"') text.pop_back();
+  *value = String(text);
+  return !key->empty();
+}
+
+// Three numbers of 0 to 255 between commas; a missing comma gives 1.0 for red or green, and
+// blue is read from one past where the last search left its position (-1 when it found none).
+Vector ParseColour(const String& value) {
+  const String text(TrimmedRight(TrimmedLeft(value.Chars())));
+  Int32 position = 0;
+  Vector colour;
+  if (text.FindFirst(",", &position, 0)) {
+    colour.x = text.Left(position).ParseFloat() / 255.0;
+  } else {
+    colour.x = 1.0;
+  }
+  const Int32 greenStart = position + 1;
+  if (text.FindFirst(",", &position, greenStart)) {
+    colour.y = text.SubStr(greenStart, position - greenStart).ParseFloat() / 255.0;
+  } else {
+    colour.y = 1.0;
+  }
+  colour.z = text.From(position + 1).ParseFloat() / 255.0;
+  return colour;
+}
+
+template <typename Record>
+using Keys = std::map<std::string, std::function<void(Record&, const String&)>>;
+
+template <typename Record>
+auto AsText(String Record::*field) {
+  return [field](Record& r, const String& v) { r.*field = v; };
+}
+template <typename Record>
+auto AsNumber(Float Record::*field) {
+  return [field](Record& r, const String& v) { r.*field = v.ParseFloat(); };
+}
+template <typename Record>
+auto AsInteger(Int32 Record::*field) {
+  return [field](Record& r, const String& v) { r.*field = v.ParseInt32(); };
+}
+template <typename Record>
+auto AsColour(Vector Record::*field) {
+  return [field](Record& r, const String& v) { r.*field = ParseColour(v); };
+}
+
+using P = PresetRecord;
+const Keys<P> kMainKeys = {
+    {"icofile", AsText(&P::icofile)},
+    {"previewfile", AsText(&P::previewfile)},
+    {"name", AsText(&P::name)},
+    {"author", AsText(&P::author)},
+    {"location", AsText(&P::location)},
+    {"comment", AsText(&P::comment)},
+    {"geolat", AsText(&P::geolat)},
+    {"geolong", AsText(&P::geolong)},
+    {"link", AsText(&P::link)},
+    {"date", AsText(&P::date)},
+    {"time", AsText(&P::time)},
+    {"height", AsNumber(&P::height)},
+    {"north", AsNumber(&P::north)},
+    {"bgfile", AsText(&P::bgfile)},
+    {"bgmap", AsInteger(&P::bgmap)},
+    {"bgu", AsNumber(&P::bgu)},
+    {"bgv", AsNumber(&P::bgv)},
+    {"bgheight", AsInteger(&P::bgheight)},
+    {"evfile", AsText(&P::evfile)},
+    {"evmap", AsInteger(&P::evmap)},
+    {"evu", AsNumber(&P::evu)},
+    {"evv", AsNumber(&P::evv)},
+    {"evheight", AsInteger(&P::evheight)},
+    {"evmulti", AsNumber(&P::evmulti)},
+    {"evgamma", AsNumber(&P::evgamma)},
+    {"reffile", AsText(&P::reffile)},
+    {"refmap", AsInteger(&P::refmap)},
+    {"refu", AsNumber(&P::refu)},
+    {"refv", AsNumber(&P::refv)},
+    {"refheight", AsInteger(&P::refheight)},
+    {"refmulti", AsNumber(&P::refmulti)},
+    {"refgamma", AsNumber(&P::refgamma)},
+    {"sunmulti", AsNumber(&P::sunmulti)},
+    {"sunu", AsNumber(&P::sunu)},
+    {"sunv", AsNumber(&P::sunv)},
+    {"suncolor",
+     [](P& r, const String& v) {
+       r.suncolor = ParseColour(v);
+       r.hasSun = true;
+     }},
+};
+
+using L = LightEntry;
+const Keys<L> kLightKeys = {
+    {"lightname", AsText(&L::lightname)},     {"lightcolor", AsColour(&L::lightcolor)},
+    {"lightmulti", AsNumber(&L::lightmulti)}, {"lightu", AsNumber(&L::lightu)},
+    {"lightv", AsNumber(&L::lightv)},
+};
+
+using S = LightsmithEntry;
+const Keys<S> kLightsmithKeys = {
+    {"lsname", AsText(&S::lsname)},
+    {"lsfile", AsText(&S::lsfile)},
+    {"lsmaskfile", AsText(&S::lsmaskfile)},
+    {"lswidth", AsNumber(&S::lswidth)},
+    {"lsheight", AsNumber(&S::lsheight)},
+    {"lsareawidth", AsNumber(&S::lsareawidth)},
+    {"lsareaheight", AsNumber(&S::lsareaheight)},
+    {"lscolor", AsColour(&S::lscolor)},
+    {"lsmulti", AsNumber(&S::lsmulti)},
+    {"lsobjectfile", AsText(&S::lsobjectfile)},
+    {"lsframefile", AsText(&S::lsframefile)},
+    {"lsframecolor", AsColour(&S::lsframecolor)},
+    {"lsscale", AsNumber(&S::lsscale)},
+    {"lsshape", [](S& e, const String& v) { e.lsshape = v == String("Circular") ? 1 : 0; }},
+};
+
+template <typename Record>
+void Store(const Keys<Record>& keys, const Chars& line, Record& record) {
+  std::string key;
+  String value;
+  if (!KeyAndValue(line, &key, &value)) return;
+  const auto rule = keys.find(key);
+  if (rule != keys.end()) rule->second(record, value);
+}
+
+bool Contains(const Chars& line, const char* marker) {
+  return line.find(String(marker).Chars()) != Chars::npos;
+}
+
+// One kind of numbered section: a new cleared array of `count` entries, each filled from the
+// key lines under its marker's number. A marker line carries no key; keys under no number from
+// 1 to the count are passed over.
+template <typename Entry>
+void Sections(const std::vector<Chars>& lines, const char* marker, Int32 count,
+              std::unique_ptr<Entry[]>& entries, const Keys<Entry>& keys) {
+  entries.reset(count > 0 ? new Entry[static_cast<size_t>(count)]() : nullptr);
+  const Chars markerText = String(marker).Chars();
+  Entry* section = nullptr;
+  for (const Chars& line : lines) {
+    const size_t at = line.find(markerText);
+    if (at == Chars::npos) {
+      if (section != nullptr) Store(keys, line, *section);
+      continue;
+    }
+    Chars number = line.substr(at + markerText.size());
+    if (!number.empty() && number.back() == U']') number.pop_back();
+    bool digits = false;
+    const Int32 n = String(number).ParseInt32(&digits);
+    section = digits && n >= 1 && n <= count ? &entries[n - 1] : nullptr;
+  }
+}
+
+bool IsSun(const String& name) {
+  const Chars& chars = name.Chars();
+  return chars.size() == 3 && (chars[0] | 0x20) == U's' && (chars[1] | 0x20) == U'u' &&
+         (chars[2] | 0x20) == U'n';
+}
+
+// What the scan does to a record before it reads the record's file.
+void ResetBeforeRead(PresetRecord& r) {
+  for (String* text : {&r.bgfile, &r.evfile, &r.reffile, &r.date, &r.time, &r.geolat, &r.geolong})
+    *text = String();
+  r.hasSun = false;
+  r.suncolor = Vector{1.0, 1.0, 1.0};
+  r.sunmulti = 1.0;
+  r.lightCount = 0;
+  r.lights.reset();
+  r.descriptionRead = false;
+}
+
+// Reads `bytes` as the set's description file into `r`; answers the count of bytes read.
+Int64 Read(const std::string& bytes, bool sunFromLight, PresetRecord& r) {
+  const std::vector<Chars> lines = Lines(bytes);
+  Int32 lights = 0;
+  Int32 lightsmiths = 0;
+  for (const Chars& line : lines) {
+    if (Contains(line, "[Lightsmith")) {
+      ++lightsmiths;
+    } else if (Contains(line, "[Light")) {
+      ++lights;
+    }
+    Store(kMainKeys, line, r);
+  }
+  r.lightCount = lights;
+  r.lightsmithCount = lightsmiths;
+  Sections(lines, "[Lightsmith", r.lightsmithCount, r.lightsmiths, kLightsmithKeys);
+  Sections(lines, "[Light", r.lightCount, r.lights, kLightKeys);
+
+  if (sunFromLight && !r.hasSun) {
+    for (Int32 i = 0; i < r.lightCount; ++i) {
+      if (!IsSun(r.lights[i].lightname)) continue;
+      const LightEntry& sun = r.lights[i];
+      r.suncolor = sun.lightcolor;
+      r.sunmulti = sun.lightmulti;
+      r.sunu = sun.lightu;
+      r.sunv = sun.lightv;
+      r.hasSun = true;
+      std::move(r.lights.get() + i + 1, r.lights.get() + r.lightCount, r.lights.get() + i);
+      --r.lightCount;
+      break;
+    }
+  }
+  const Int64 count = static_cast<Int64>(std::min(bytes.size(), kReadLimit));
+  r.descriptionRead = count > 0;
+  return count;
+}
+
+// A record that a read before left with a value in every field, as a reload finds it.
+void FillEarlier(PresetRecord& r, bool hasSun) {
+  Float number = 0.5;
+  for (String* text :
+       {&r.icofile, &r.previewfile, &r.name, &r.author, &r.location, &r.comment, &r.geolat,
+        &r.geolong, &r.link, &r.date, &r.time, &r.bgfile, &r.evfile, &r.reffile}) {
+    *text = String("earlier ") + String::FromInt(static_cast<Int64>(number * 4));
+    number += 0.25;
+  }
+  for (Float* f : {&r.height, &r.north, &r.bgu, &r.bgv, &r.evu, &r.evv, &r.evmulti, &r.evgamma,
+                   &r.refu, &r.refv, &r.refmulti, &r.refgamma, &r.sunmulti, &r.sunu, &r.sunv}) {
+    *f = number += 0.25;
+  }
+  Int32 integer = 3;
+  for (Int32* i : {&r.bgmap, &r.bgheight, &r.evmap, &r.evheight, &r.refmap, &r.refheight}) {
+    *i = integer++;
+  }
+  r.hasSun = hasSun;
+  r.suncolor = Vector{0.25, 0.5, 0.75};
+  r.lightCount = 2;
+  r.lights.reset(new LightEntry[2]{{"sun", {1, 1, 1}, 2, 0.1, 0.2}, {"Fill", {}, 1, 0, 0}});
+  r.lightsmithCount = 1;
+  r.lightsmiths.reset(new LightsmithEntry[1]());
+  r.lightsmiths[0].lsname = "card";
+  r.lightsmiths[0].lsfile = "card.png";
+}
+
+// Generated description files: marker lines of every kind, key lines of every table's keys in
+// any case with values of every conversion, comments, headers and noise, with every kind of
+// line end, blanks, quotes, NULs and bytes that are no UTF-8 among them. Some begin with a
+// UTF-8 mark; some run past the read limit, which then cuts one of their lines.
+class FileMaker {
+ public:
+  explicit FileMaker(std::uint32_t seed) : random_(seed) {}
+
+  std::string Make(bool markFirst, bool pastTheLimit) {
+    std::string body;
+    for (int lines = Between(1, 40); lines > 0; --lines) body += Line() + Pick(kLineEnds);
+    std::string file = markFirst ? kUtf8Mark : "";
+    if (pastTheLimit) {
+      // The limit falls somewhere in the body.
+      const size_t into = static_cast<size_t>(Between(0, static_cast<int>(body.size())));
+      file += std::string(kReadLimit - file.size() - 1 - into, ';') + "\n";
+    }
+    return file + body;
+  }
+
+ private:
+  std::string Line() {
+    std::string line;
+    switch (Between(0, 11)) {
+      case 0:
+      case 1:
+      case 2:
+        line = Pick(kMarkers);
+        break;
+      case 3:
+        line = Pick(kOthers);
+        break;
+      case 4:
+        return Section("[Light", kLightKeyNames);
+      case 5:
+        return Section("[Lightsmith", kLightsmithKeyNames);
+      default:
+        line = KeyLine(AnyKey(), Between(0, 1) == 0 ? Pick(kValues) : Number());
+    }
+    if (Between(0, 7) == 0) {
+      line.insert(static_cast<size_t>(Between(0, static_cast<int>(line.size()))), Pick(kNoise));
+    }
+    return line;
+  }
+  std::string AnyKey() {
+    switch (Between(0, 5)) {
+      case 0:
+        return Pick(kLightKeyNames);
+      case 1:
+        return Pick(kLightsmithKeyNames);
+      case 2:
+        return Pick(kOddKeyNames);
+      default:
+        return Pick(kMainKeyNames);
+    }
+  }
+  std::string KeyLine(const std::string& key, const std::string& value) {
+    return Pick(kBlanks) + Spelled(key) + Pick(kBlanks) + "=" + Pick(kBlanks) + value;
+  }
+  // A numbered section with most of its keys, in any order, each with a value of its kind.
+  template <typename Keys>
+  std::string Section(const std::string& marker, const Keys& keys) {
+    std::string section = marker + std::to_string(Between(1, 3)) + "]";
+    std::vector<std::string> order(std::begin(keys), std::end(keys));
+    std::shuffle(order.begin(), order.end(), random_);
+    for (const std::string& key : order) {
+      if (Between(0, 3) == 0) continue;
+      std::string value = Number();
+      if (key.ends_with("name")) {
+        value = Pick(kNames);
+      } else if (key.ends_with("color")) {
+        value = std::to_string(Between(0, 300)) + "," + std::to_string(Between(0, 255)) + "," +
+                std::to_string(Between(0, 255));
+      } else if (key == "lsshape") {
+        value = Pick(kShapes);
+      } else if (key.ends_with("file")) {
+        value = Pick(kValues);
+      }
+      section += Pick(kLineEnds) + KeyLine(key, value);
+    }
+    return section;
+  }
+  std::string Number() {
+    return std::to_string(Between(-20, 300)) + "." + std::to_string(Between(0, 99));
+  }
+  // `key` with some of its letters in capitals.
+  std::string Spelled(std::string key) {
+    for (char& c : key) {
+      if (c >= 'a' && c <= 'z' && Between(0, 2) == 0) c = static_cast<char>(c - 'a' + 'A');
+    }
+    return key;
+  }
+  int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  template <typename List>
+  std::string Pick(const List& list) {
+    return list[static_cast<size_t>(Between(0, static_cast<int>(std::size(list)) - 1))];
+  }
+
+  static inline const std::string kLineEnds[] = {"\n", "\n", "\r", "\r\n", "\n\r", "\n\n", ""};
+  static inline const std::string kBlanks[] = {"", "", " ", "\t", " \t "};
+  static inline const std::string kMarkers[] = {"[Light1]",
+                                                "[Light2]",
+                                                "[Light3]",
+                                                "[Light1]",
+                                                "[Light2]",
+                                                "[Light0]",
+                                                "[Light-1]",
+                                                "[Light4]",
+                                                "[Lightx]",
+                                                "[Light",
+                                                "[Light]",
+                                                "[Light2] ; x",
+                                                "  [Light3]",
+                                                ";[Light2]",
+                                                "[light1]",
+                                                "[LIGHT2]",
+                                                "[Lightsmith1]",
+                                                "[Lightsmith2]",
+                                                "[Lightsmith3]",
+                                                "[Lightsmith0]",
+                                                "; [Lightsmith2]",
+                                                "[lightsmith1]",
+                                                "[Lightsmith1][Light2]",
+                                                "[Light1]]",
+                                                "[Light 2]",
+                                                "comment = see [Light1]",
+                                                "name=[Lightsmith2]"};
+  static inline const std::string kLightKeyNames[] = {"lightname", "lightcolor", "lightmulti",
+                                                      "lightu", "lightv"};
+  static inline const std::string kLightsmithKeyNames[] = {
+      "lsname",      "lsfile",       "lsmaskfile", "lswidth", "lsheight",
+      "lsareawidth", "lsareaheight", "lscolor",    "lsmulti", "lsobjectfile",
+      "lsframefile", "lsframecolor", "lsscale",    "lsshape"};
+  static inline const std::string kNames[] = {"sun",    "SUN",     "Sun",  "sUn", "Fill",
+                                              "sunset", "\"sun\"", "sun ", "",    "Key"};
+  static inline const std::string kShapes[] = {"Circular", "Square", "circular", "round"};
+  static inline const std::string kOthers[] = {
+      "[Header]", "[Sun]", ";",    "; name=commented", "no equals",
+      "=novalue", "==",    "name", "[name=x]",         "",
+  };
+  static inline const std::string kMainKeyNames[] = {
+      "icofile",  "previewfile", "name",     "author",   "location", "comment",
+      "geolat",   "geolong",     "link",     "date",     "time",     "height",
+      "north",    "bgfile",      "bgmap",    "bgu",      "bgv",      "bgheight",
+      "evfile",   "evmap",       "evu",      "evv",      "evheight", "evmulti",
+      "evgamma",  "reffile",     "refmap",   "refu",     "refv",     "refheight",
+      "refmulti", "refgamma",    "suncolor", "sunmulti", "sunu",     "sunv",
+  };
+  // Keys of no table, near the keys of the tables.
+  static inline const std::string kOddKeyNames[] = {
+      "names", "light name", "sun", "lsshapes", "\xc3\xa9vu", "nam\xc3\xa9", "lightnam",
+  };
+  static inline const std::string kValues[] = {
+      "",
+      "0.5",
+      "-3",
+      "1e3",
+      "12abc",
+      " 7 ",
+      "1e999",
+      "2.5e",
+      ".5",
+      "99999999999",
+      "255,128,0",
+      "0,0,255",
+      " 12 , 34 ,56 ",
+      "300,0,0",
+      "1,2",
+      ",5",
+      "7",
+      "0,,3",
+      "\"quoted\"",
+      "\"\" x \"\"",
+      "'single'",
+      "\"half",
+      "a=b",
+      "sun",
+      "sun",
+      "SUN",
+      "Sun",
+      "sunset",
+      "\"sun\"",
+      "sun ",
+      "Circular",
+      "circular",
+      "Square",
+      "Gr\xc3\xbcner",
+      "Gr\xfcner \x80",
+      "\xe6\xa0",
+      "\xe6\xa0\x87\xe5\x87\x86",
+      "x ; y",
+      "[Light1]",
+      "see [Lightsmith2]",
+  };
+  static inline const std::string kNoise[] = {
+      std::string(1, '\0'), "\"", "\xff", "\x80", "\xc3\xa9", " ", "\t", "=", "\xEF\xBB\xBF",
+  };
+
+  std::mt19937 random_;
+};
+
+}  // namespace plain
+
+// Generated files read both ways: into a record reset as the scan resets it, fresh or one that
+// held another set, and into a record that an earlier read filled, as a reload reads them.
 TEST_F(Reader, GivesTheRecordThatThePlainWayGives) {
-  using namespace std::string_literals;
-  const std::string pieces[] = {"[Light1]",
-                                "[Light2]",
-                                "[Light0]",
-                                "[Light3] ; x",
-                                "[Lightsmith1]",
-                                "[Lightsmith2]",
-                                "[light1]",
-                                ";",
-                                "[Header]",
-                                "[Light",
-                                "smith",
-                                "]",
-                                "name",
-                                "NAME",
-                                "LightName",
-                                "lightcolor",
-                                "LIGHTmulti",
-                                "lightu",
-                                "lightv",
-                                "LSname",
-                                "lsfile",
-                                "lsshape",
-                                "lscolor",
-                                "lsframecolor",
-                                "suncolor",
-                                "SUNmulti",
-                                "comment",
-                                "bgmap",
-                                "North",
-                                "evgamma",
-                                "=",
-                                "==",
-                                " ",
-                                "\t",
-                                "\"",
-                                "\"\"",
-                                "\r",
-                                "\n",
-                                "\r\n",
-                                "\n\n",
-                                "\0"s,
-                                "\xe9",
-                                "\xc3\xa9",
-                                "\xff",
-                                "\xe6\xa0",
-                                "\x80",
-                                "sun",
-                                "SUN",
-                                "Circular",
-                                "Square",
-                                "255,128,0",
-                                "0.5",
-                                "-3",
-                                "1e3",
-                                "12abc",
-                                " 7 ",
-                                ",",
-                                "x"};
-  std::mt19937 random(20240501);
-  std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
-  std::uniform_int_distribution<int> length(1, 80);
-  for (int file = 0; file < 400; ++file) {
-    std::string bytes;
-    for (int n = length(random); n > 0; --n) bytes += pieces[piece(random)];
+  plain::FileMaker maker(20240501);
+  for (int file = 0; file < 600; ++file) {
+    const std::string bytes = maker.Make(file % 7 == 5, file % 10 == 9);
     const bool sunFromLight = file % 2 == 0;
+    const int start = file % 3;  // 0 fresh and reset, 1 filled and reset, 2 filled (a reload)
+    PresetRecord expected;
     ASSERT_TRUE(ConstructPresetRecords(g_presets, 1));
-    SIBLDialog::ResetPresetBeforeRead(0);
-    ReadThePlainWay(bytes, sunFromLight);
-    const std::string expected = Describe(Record());
-    ASSERT_TRUE(ConstructPresetRecords(g_presets, 1));
-    Read(bytes, sunFromLight);
-    ASSERT_EQ(Describe(Record()), expected) << testing::PrintToString(bytes);
+    if (start > 0) {
+      plain::FillEarlier(expected, file % 4 < 2);
+      plain::FillEarlier(g_presets[0], file % 4 < 2);
+    }
+    if (start < 2) {
+      plain::ResetBeforeRead(expected);
+      SIBLDialog::ResetPresetBeforeRead(0);
+    }
+    const Int64 expectedCount = plain::Read(bytes, sunFromLight, expected);
+    test_files::WriteFile(folder_ / "set.ibl", bytes);
+    EXPECT_EQ(ReadAgain(sunFromLight), expectedCount) << "file " << file;
+    // The end of a file that the limit cut is shown, since the padding before it says little.
+    const std::string shown = bytes.size() > 3000 ? bytes.substr(bytes.size() - 3000) : bytes;
+    ASSERT_EQ(Describe(Record()), Describe(expected))
+        << "file " << file << ", start " << start << (sunFromLight ? ", sun rule" : "")
+        << (shown.size() < bytes.size() ? ", its end: " : ": ") << testing::PrintToString(shown);
   }
 }
 

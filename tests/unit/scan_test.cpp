@@ -46,7 +46,7 @@ TEST_F(CollectionScan, OnlyImmediateSubFoldersWithADescriptionFileAreSetsInListi
 
   EXPECT_EQ(dialog.CountPresetsInFolder(collection.host()), 3);
   dialog.ReloadPresets(true);
-  EXPECT_EQ(PresetNames(), (std::vector<String>{"A", "B first", ""}));
+  ASSERT_EQ(PresetNames(), (std::vector<String>{"A", "B first", ""}));
   EXPECT_EQ(IblFiles(), (std::vector<String>{"set.ibl", "first.ibl", "aa.ibl"}));
   EXPECT_EQ(g_presets[1].folder, collection.host() + HostFilename("b_two"));
   EXPECT_EQ(dialog.presetCount, 3);
@@ -149,7 +149,7 @@ TEST_F(CollectionScan, LoadingFillsNoMoreRowsThanWereCounted) {
 
   ASSERT_TRUE(ConstructPresetRecords(g_presets, 4));  // counted before one went away
   EXPECT_EQ(dialog.LoadPresetsInFolder(collection.host(), 0), 3);
-  EXPECT_EQ(PresetNames(), (std::vector<String>{"s1", "s2", "s3", ""}));
+  ASSERT_EQ(PresetNames(), (std::vector<String>{"s1", "s2", "s3", ""}));
   EXPECT_TRUE(g_presets[3].folder.IsEmpty());
 
   // Rows from firstRow on belong to this folder.
@@ -179,7 +179,7 @@ TEST_F(CollectionScan, HostFailuresLeaveConsistentLists) {
   // and the second's follow.
   faults::Arm(faults::Fault::kMemoryBlock);
   dialog.ReloadPresets(true);
-  EXPECT_EQ(PresetNames(), (std::vector<String>{"", "", "t1"}));
+  ASSERT_EQ(PresetNames(), (std::vector<String>{"", "", "t1"}));
   EXPECT_EQ(g_presets[1].folder, first.host() + HostFilename("s2"));
   EXPECT_EQ(g_presets[1].iblFile, HostFilename("set.ibl"));
   EXPECT_FALSE(g_presets[0].descriptionRead);
@@ -207,7 +207,7 @@ TEST_F(CollectionScan, ABrowseObjectMissingDuringTheLoadLeavesTheFolderRowsAtThe
     SCOPED_TRACE(skip == 6 ? "no browse object for the folder" : "none for its sub-folders");
     faults::Arm(faults::Fault::kBrowseAlloc, skip);
     dialog.ReloadPresets(true);
-    EXPECT_EQ(PresetNames(), (std::vector<String>{"", "", "t1"}));
+    ASSERT_EQ(PresetNames(), (std::vector<String>{"", "", "t1"}));
     EXPECT_EQ(dialog.presetCount, 3);
     EXPECT_EQ(RowNames().size(), 3u);
     for (Int32 row : {0, 1}) {

@@ -83,7 +83,7 @@ TEST_F(SceneFiles, SavedSceneLoadsBackTheSame) {
   String error;
   const auto loaded = LoadDocument(Path("scene.c4d"), kSceneFilterAll, &error);
   ASSERT_NE(loaded, nullptr) << error.ToUtf8();
-  EXPECT_EQ(SceneJson(*loaded, JsonStyle::kSceneFile), SceneJson(*doc, JsonStyle::kSceneFile));
+  ASSERT_EQ(SceneJson(*loaded, JsonStyle::kSceneFile), SceneJson(*doc, JsonStyle::kSceneFile));
   // Types survive: a path stays a path, a whole Float stays a Float, the link is tied again.
   const Material* material = loaded->Materials()[0].get();
   EXPECT_EQ(material->GetSettings().GetFilename(1000), HostFilename());
@@ -108,7 +108,7 @@ TEST_F(SceneFiles, NonFiniteFloatsReadBackTheSame) {
   String error;
   const auto loaded = LoadDocument(Path("scene.c4d"), kSceneFilterAll, &error);
   ASSERT_NE(loaded, nullptr) << error.ToUtf8();
-  EXPECT_EQ(SceneJson(*loaded, JsonStyle::kSceneFile), SceneJson(*doc, JsonStyle::kSceneFile));
+  ASSERT_EQ(SceneJson(*loaded, JsonStyle::kSceneFile), SceneJson(*doc, JsonStyle::kSceneFile));
   const SceneObject* back = loaded->GetFirstObject();
   EXPECT_EQ(back->GetRelScale().x, kInf);
   EXPECT_EQ(back->GetRelScale().y, -kInf);
@@ -286,6 +286,7 @@ TEST_F(SceneFiles, MissingFileAndLoadFault) {
 
 TEST_F(SceneFiles, JsonDumpHasTheAgreedKeys) {
   const ordered_json json = SceneJson(*Sample());
+  ASSERT_FALSE(json["objects"].empty());
   const ordered_json& set = json["objects"][0];
   std::vector<std::string> keys;
   for (const auto& [key, value] : set.items()) keys.push_back(key);
@@ -294,26 +295,31 @@ TEST_F(SceneFiles, JsonDumpHasTheAgreedKeys) {
                                             "renderVisibility", "tags", "children"}));
   EXPECT_EQ(set["rotation"], ordered_json::array({-1.5, 0.0, 0.0}));
   EXPECT_EQ(set["editorVisibility"], 1);
+  ASSERT_FALSE(set["children"].empty());
   const ordered_json& sky = set["children"][0];
   EXPECT_EQ(sky["params"]["1110"], 5000.0);
   EXPECT_TRUE(sky["params"]["1110"].is_number_float());
   EXPECT_EQ(sky["params"]["12000.1000"], "text");
   EXPECT_EQ(sky["params"]["7"], true);
   EXPECT_EQ(sky["enabled"], false);
+  ASSERT_EQ(sky["tags"].size(), 2u);
   EXPECT_EQ(sky["tags"][0]["type"], 5637);
   EXPECT_FALSE(sky["tags"][0].contains("material"));
   EXPECT_EQ(sky["tags"][1]["material"], "sIBL_BGSky");
   EXPECT_EQ(sky["tags"][1]["materialIndex"], 0);
 
+  ASSERT_FALSE(json["materials"].empty());
   const ordered_json& material = json["materials"][0];
   EXPECT_EQ(material["channels"], (ordered_json{{"0", true}, {"8", false}}));
   EXPECT_EQ(material["params"]["500"], 8);
   EXPECT_EQ(material["entries"]["8000"], 0);  // the shader's index
   EXPECT_EQ(material["entries"]["2100"], ordered_json::array({1.0, 0.5, 0.25}));
+  ASSERT_FALSE(material["shaders"].empty());
   EXPECT_EQ(material["shaders"][0]["type"], kShaderBitmap);
   EXPECT_EQ(material["shaders"][0]["entries"]["1000"], "/sets/bg.png");
 
   EXPECT_EQ(json["renderSettings"]["entries"]["5300"], 1036219);
+  ASSERT_FALSE(json["renderSettings"]["videoPosts"].empty());
   EXPECT_EQ(json["renderSettings"]["videoPosts"][0]["type"], 1021096);
   EXPECT_EQ(json["renderSettings"]["videoPosts"][0]["enabled"], false);
 

@@ -22,6 +22,15 @@ using browse_test::TempFolder;
 using browse_test::WriteFile;
 namespace fs = std::filesystem;
 
+// The dialogs' layouts, and the gadgets that tests of more than one file press or fill.
+constexpr Int32 kAddCollectionLayout = 10088;
+constexpr Int32 kCollectionNameField = 10089;
+constexpr Int32 kCollectionFolderField = 10090;
+constexpr Int32 kPreviewLayout = 10078;
+constexpr Int32 kPreviewCloseButton = 10080;
+constexpr Int32 kAboutLayout = 10081;
+constexpr Int32 kAboutCloseButton = 10087;
+
 /// Every small dialog is opened the way the manager opens it: modal, at the host's place.
 inline bool OpenModal(GeModalDialog& dialog) {
   return dialog.Open(kDlgTypeModal, 1025128, -1, -1, 0, 0);
@@ -86,26 +95,6 @@ inline void ExpectOneDiagnostic(const char* module, const std::string& file,
   const Int32 line = SourceLineOf(file, "\"" + text + "\"");
   ASSERT_GT(line, 0) << text << " is not printed in " << file;
   EXPECT_EQ(diagnostics[0].line, line);
-}
-
-/// Expects `dialog` to close with the result true on its own `closeButton`, and through its
-/// modal base on ids 1 and 2 as the host sends them (Return and Escape) to the open window.
-inline void ExpectClosesOn(GeModalDialog& dialog, Int32 closeButton) {
-  user::QueueModalAnswer({{}, closeButton});
-  EXPECT_TRUE(OpenModal(dialog));
-  EXPECT_FALSE(dialog.IsOpen());
-  EXPECT_EQ(user::PendingModalAnswers(), 0u);
-  EXPECT_TRUE(ConsoleEntries().empty()) << "the close button is there to be pressed";
-
-  const std::pair<Int32, bool> hostIds[] = {{kDialogOk, true}, {kDialogCancel, false}};
-  for (const auto& [id, result] : hostIds) {
-    SCOPED_TRACE(id);
-    ASSERT_TRUE(dialog.Open(kDlgTypeAsync, 1025128, -1, -1, 0, 0));
-    dialog.SetResult(!result);
-    dialog.DispatchCommand(id, HostContainer(kCommandMessage));
-    EXPECT_FALSE(dialog.IsOpen());
-    EXPECT_EQ(dialog.GetResult(), result);
-  }
 }
 
 /// Expects `dialog` not to open for want of its layout: the layout step answers false after

@@ -1,5 +1,6 @@
-// The About box: its title, picture, links, version and credit lines at every opening, the ways
-// it closes, and a plug-in folder without its layout or without its picture.
+// The About box: its title, picture, links, version and credit lines at every opening, and a
+// plug-in folder without its picture. (small_dialogs_test.cpp: how it closes, and a plug-in
+// folder without its layout.)
 #include <gmock/gmock.h>
 
 #include <fstream>
@@ -16,7 +17,6 @@ constexpr Int32 kVersionLine = 10083;
 constexpr Int32 kCreditLine = 10084;
 constexpr Int32 kMakerLink = 10085;
 constexpr Int32 kFormatLink = 10086;
-constexpr Int32 kCloseButton = 10087;
 
 using About = SmallDialog;
 
@@ -82,24 +82,11 @@ TEST_F(About, EveryOpeningShowsTheSameBox) {
   EXPECT_TRUE(ConsoleEntries().empty());
 }
 
-TEST_F(About, ItsCloseButtonAndTheModalIdsCloseIt) {
-  AboutDialog dialog;
-  ExpectClosesOn(dialog, kCloseButton);
-}
-
-TEST_F(About, AMissingLayoutIsReportedAndTheBoxDoesNotOpen) {
-  ASSERT_NO_FATAL_FAILURE(UsePluginFolderWithout(10081));
-  AboutDialog dialog;
-  ExpectLayoutMissing(dialog, "version", "source/manager/version.cpp",
-                      "Lumivane: could not load resource file for About box.");
-  EXPECT_EQ(dialog.banner.GetDialog(), nullptr) << "nothing to attach the picture to";
-}
-
 TEST_F(About, AMissingPictureIsReportedAndTheBoxStillOpens) {
   const TempFolder& plugin = UsePluginFolderWithout(0);
   fs::remove(plugin.path() / "res" / "about.tif");
   AboutDialog dialog;
-  user::QueueModalAnswer({{}, kCloseButton});
+  user::QueueModalAnswer({{}, kAboutCloseButton});
   EXPECT_TRUE(OpenModal(dialog));
   EXPECT_EQ(dialog.GetTitle(), String("About Lumivane"));
   const std::vector<ConsoleEntry> diagnostics = Diagnostics();
