@@ -119,6 +119,36 @@ TEST_F(Prefs, EveryTypedValueComesBackExactlyAfterARestart) {
   EXPECT_NE(ReadFile(file_).find("\"format\": \"headless-host preferences\""), std::string::npos);
 }
 
+TEST_F(Prefs, TheFileListsPlugInsAndKeysInNumericOrder) {
+  ASSERT_TRUE(SetPreferencesFile(file_));
+  HostContainer data;
+  for (const Int32 key : {100, -7, 20, 3}) data.SetInt32(key, key);
+  ASSERT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
+  ASSERT_TRUE(StorePluginPreferences(kOtherPlugin, HostContainer(), PrefsStoreMode::kReplace));
+  EXPECT_EQ(ReadFile(file_), R"({
+  "format": "headless-host preferences",
+  "version": 1,
+  "plugins": {
+    "1000001": {},
+    "1025128": {
+      "-7": {
+        "int": -7
+      },
+      "3": {
+        "int": 3
+      },
+      "20": {
+        "int": 20
+      },
+      "100": {
+        "int": 100
+      }
+    }
+  }
+}
+)");
+}
+
 TEST_F(Prefs, AMissingFileReadsAsNoPreferences) {
   EXPECT_TRUE(SetPreferencesFile(file_));
   EXPECT_EQ(GetPluginPreferences(kPlugin), nullptr);
