@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -30,6 +31,29 @@ constexpr Int32 kPlugin = 1025128;
 constexpr Int32 kOtherPlugin = 1000001;
 // The size over which a preference file is not read.
 constexpr std::uintmax_t kFileLimit = 64u << 20;
+
+// A preference file that the store cannot take: `make` puts it in place and answers the text
+// at its start, and the console's line holds `why`.
+struct UnreadableCase {
+  const char* what;
+  std::function<std::string()> make;
+  const char* why;
+};
+
+// Writes `text` as the preference file and answers it.
+std::string Written(const fs::path& file, const std::string& text) {
+  WriteFile(file, text);
+  return text;
+}
+
+// The first `count` bytes of the file `path`.
+std::string ReadHead(const fs::path& path, size_t count) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(count, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(count));
+  head.resize(static_cast<size_t>(in.gcount()));
+  return head;
+}
 
 class Prefs : public ::testing::Test {
  protected:
@@ -184,37 +208,70 @@ TEST_F(Prefs, AStoreWhoseFileCannotBeWrittenAnswersFalseAndChangesNothing) {
   EXPECT_NE(ConsoleEntries()[0].text.ToUtf8().find("cannot write"), std::string::npos);
 }
 
+// A file that cannot be parsed, or cannot be read at all, reads as no preferences and is kept
+// aside: its content is never written over.
 TEST_F(Prefs, AnUnreadableFileReadsAsNoneAndIsKeptAsideNeverOverwritten) {
-  struct Case {
-    const char* what;
-    std::string text;
-    const char* why;
-  };
   const std::string head = R"({"format": "headless-host preferences", "version": 1, )";
-  const Case cases[] = {
-      {"cut short", head + R"("plugins": {"1025128": {"1207": {"int": 2})", "no JSON"},
-      {"another file", R"({"scene": []})", "no preference file"},
-      {"a later version", R"({"format": "headless-host preferences", "version": 2})", "version"},
-      {"no plug-in list", head + R"("plugins": []})", "no plug-in list"},
-      {"a bad plug-in id", head + R"("plugins": {"x1": {}}})", "no plug-in id"},
-      {"a bad key", head + R"("plugins": {"1": {"12a": {"int": 1}}}})", "no key"},
-      {"an untyped value", head + R"("plugins": {"1": {"12": 5}}})", "one typed member"},
-      {"a wrong type", head + R"("plugins": {"1": {"12": {"int": "5"}}}})", "type \"int\""},
-      {"a float as a number", head + R"("plugins": {"1": {"12": {"float": 0.5}}}})", "float"},
-      {"an int as a fraction", head + R"("plugins": {"1": {"12": {"int": 2.5}}}})", "int"},
+  const std::string valid = head + R"("plugins": {"1025128": {"1207": {"int": 2}}}})";
+  std::vector<UnreadableCase> cases = {
+      {"cut short",
+       [&] { return Written(file_, head + R"("plugins": {"1025128": {"1207": {"int": 2})"); },
+       "no JSON"},
+      {"another file", [&] { return Written(file_, R"({"scene": []})"); }, "no preference file"},
+      {"a later version",
+       [&] { return Written(file_, R"({"format": "headless-host preferences", "version": 2})"); },
+       "version"},
+      {"no plug-in list", [&] { return Written(file_, head + R"("plugins": []})"); },
+       "no plug-in list"},
+      {"a bad plug-in id", [&] { return Written(file_, head + R"("plugins": {"x1": {}}})"); },
+       "no plug-in id"},
+      {"a bad key",
+       [&] { return Written(file_, head + R"("plugins": {"1": {"12a": {"int": 1}}}})"); },
+       "no key"},
+      {"an untyped value", [&] { return Written(file_, head + R"("plugins": {"1": {"12": 5}}})"); },
+       "one typed member"},
+      {"a wrong type",
+       [&] { return Written(file_, head + R"("plugins": {"1": {"12": {"int": "5"}}}})"); },
+       "type \"int\""},
+      {"a float as a number",
+       [&] { return Written(file_, head + R"("plugins": {"1": {"12": {"float": 0.5}}}})"); },
+       "float"},
+      {"an int as a fraction",
+       [&] { return Written(file_, head + R"("plugins": {"1": {"12": {"int": 2.5}}}})"); }, "int"},
+      // Root reads a file without read rights: the file over the size limit stands for every
+      // file that cannot be read there, and the rights are tried where they hold.
+      {"over the size limit",
+       [&] {
+         WriteFile(file_, valid);
+         fs::resize_file(file_, kFileLimit + 1);  // sparse: nothing is written
+         return valid;
+       },
+       "too large"},
   };
+  if (::geteuid() != 0) {
+    cases.push_back({"without read rights",
+                     [&] {
+                       WriteFile(file_, valid);
+                       fs::permissions(file_, fs::perms::none);
+                       return valid;
+                     },
+                     "Permission denied"});
+  }
   WriteFile(dir_ / "prefs.json.unreadable", "an earlier broken file");
   int aside = 2;
-  for (const Case& c : cases) {
+  for (const UnreadableCase& c : cases) {
     SCOPED_TRACE(c.what);
     ClearConsole();
-    WriteFile(file_, c.text);
+    const std::string text = c.make();
+    const auto size = fs::file_size(file_);
     EXPECT_FALSE(SetPreferencesFile(file_));
     EXPECT_EQ(GetPluginPreferences(1), nullptr);
     EXPECT_EQ(GetPluginPreferences(kPlugin), nullptr);
     EXPECT_FALSE(fs::exists(file_));
     const fs::path keptAs = dir_ / ("prefs.json.unreadable-" + std::to_string(aside++));
-    EXPECT_EQ(ReadFile(keptAs), c.text);
+    fs::permissions(keptAs, fs::perms::owner_read, fs::perm_options::add);
+    EXPECT_EQ(fs::file_size(keptAs), size);
+    EXPECT_EQ(ReadHead(keptAs, text.size()), text);
     ASSERT_EQ(ConsoleEntries().size(), 1u);
     const std::string said = ConsoleEntries()[0].text.ToUtf8();
     EXPECT_NE(said.find(c.why), std::string::npos) << said;
@@ -222,108 +279,61 @@ TEST_F(Prefs, AnUnreadableFileReadsAsNoneAndIsKeptAsideNeverOverwritten) {
   }
   EXPECT_EQ(ReadFile(dir_ / "prefs.json.unreadable"), "an earlier broken file");
 
-  // The next store starts a new file.
+  // The next store starts a new file, which its owner can read and write.
   HostContainer data;
   data.SetInt32(1207, 1);
   ASSERT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kMerge));
+  EXPECT_EQ(fs::status(file_).permissions() & fs::perms::owner_all,
+            fs::perms::owner_read | fs::perms::owner_write);
   ForgetPreferences();
   ASSERT_TRUE(SetPreferencesFile(file_));
   EXPECT_EQ(GetPluginPreferences(kPlugin)->GetInt32(1207), 1);
 }
 
-TEST_F(Prefs, AFileThatCannotBeReadIsKeptAsideNeverOverwritten) {
-  // Root reads a file without read rights, so the file over the size limit stands for every
-  // unreadable file there; the rights are tried where they hold.
-  struct Case {
-    const char* what;
-    std::function<void()> make;
-    const char* why;
-  };
-  const std::string stored = R"({"format": "headless-host preferences", "version": 1, )"
-                             R"("plugins": {"1025128": {"1207": {"int": 2}}}})";
-  std::vector<Case> cases = {
-      {"over the size limit",
-       [&] {
-         WriteFile(file_, stored);
-         fs::resize_file(file_, kFileLimit + 1);  // sparse: nothing is written
-       },
-       "too large"},
-  };
-  if (::geteuid() != 0) {
-    cases.push_back({"without read rights",
-                     [&] {
-                       WriteFile(file_, stored);
-                       fs::permissions(file_, fs::perms::none);
-                     },
-                     "Permission denied"});
-  }
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ForgetPreferences();
-    ClearConsole();
-    fs::remove(dir_ / "prefs.json.unreadable");
-    c.make();
-    const auto size = fs::file_size(file_);
-    EXPECT_FALSE(SetPreferencesFile(file_));
-    EXPECT_EQ(GetPluginPreferences(kPlugin), nullptr);
-    ASSERT_EQ(ConsoleEntries().size(), 1u);
-    const std::string said = ConsoleEntries()[0].text.ToUtf8();
-    EXPECT_NE(said.find(c.why), std::string::npos) << said;
-    EXPECT_NE(said.find("kept as " + file_.string() + ".unreadable"), std::string::npos) << said;
-
-    HostContainer data;
-    data.SetInt32(1207, 1);
-    ASSERT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
-    const fs::path aside = dir_ / "prefs.json.unreadable";
-    fs::permissions(aside, fs::perms::owner_read, fs::perm_options::add);
-    EXPECT_EQ(fs::file_size(aside), size);
-    EXPECT_EQ(ReadFile(aside).substr(0, stored.size()), stored);
-    EXPECT_EQ(fs::status(file_).permissions() & fs::perms::owner_all,
-              fs::perms::owner_read | fs::perms::owner_write);
-    ForgetPreferences();
-    ASSERT_TRUE(SetPreferencesFile(file_));
-    EXPECT_EQ(GetPluginPreferences(kPlugin)->GetInt32(1207), 1);
-  }
-}
-
 // What cannot be read and cannot be put aside either stays as it is, and every store is refused
 // with the reason, changing nothing in memory.
 TEST_F(Prefs, WhatCannotBePutAsideRefusesEveryStore) {
-  struct Case {
-    const char* what;
-    std::function<void()> make;
-    const char* why;
-  };
   // Every name that a file could be put aside to is taken.
   const auto takeAsideNames = [&] {
     WriteFile(dir_ / "prefs.json.unreadable", "1");
     for (int n = 2; n <= 999; ++n)
       WriteFile(dir_ / ("prefs.json.unreadable-" + std::to_string(n)), "");
   };
-  const Case cases[] = {
-      {"a folder", [&] { fs::create_directory(file_); }, "not a regular file"},
-      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0); }, "not a regular file"},
+  const UnreadableCase cases[] = {
+      {"a folder",
+       [&] {
+         fs::create_directory(file_);
+         return "";
+       },
+       "not a regular file"},
+      {"a FIFO",
+       [&] {
+         EXPECT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+         return "";
+       },
+       "not a regular file"},
       {"a file too large, its names taken",
        [&] {
          takeAsideNames();
          WriteFile(file_, "{}");
          fs::resize_file(file_, kFileLimit + 1);
+         return "{}";
        },
        "every name for it is taken"},
       {"a broken file, its names taken",
        [&] {
          takeAsideNames();
-         WriteFile(file_, "{\"format\"");
+         return Written(file_, "{\"format\"");
        },
        "every name for it is taken"},
   };
-  for (const Case& c : cases) {
+  for (const UnreadableCase& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(dir_.path());
     fs::create_directory(dir_.path());
     ForgetPreferences();
     ClearConsole();
-    c.make();
+    const std::string text = c.make();
     const fs::file_status before = fs::status(file_);
     const auto size = fs::is_regular_file(before) ? fs::file_size(file_) : 0;
 
@@ -346,6 +356,7 @@ TEST_F(Prefs, WhatCannotBePutAsideRefusesEveryStore) {
     EXPECT_EQ(fs::status(file_).type(), before.type());
     if (fs::is_regular_file(before)) {
       EXPECT_EQ(fs::file_size(file_), size);
+      EXPECT_EQ(ReadHead(file_, text.size()), text);
     }
   }
 }
