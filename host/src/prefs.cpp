@@ -5,11 +5,13 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "host/console.h"
 #include "host/faults.h"
@@ -18,7 +20,11 @@
 namespace host {
 namespace {
 
-using json = nlohmann::ordered_json;
+// The file is read into a plain JSON object (ordered_json looks up every new key among all
+// earlier ones, which made a large file take minutes) and written from an ordered one, so that
+// plug-ins and keys keep their numeric order.
+using ReadJson = nlohmann::json;
+using WrittenJson = nlohmann::ordered_json;
 
 const char* const kFormatName = "headless-host preferences";
 constexpr int kFormatVersion = 1;
@@ -31,6 +37,9 @@ using Stores = std::map<Int32, HostContainer>;
 struct Storage {
   Stores stores;
   std::filesystem::path file;
+  /// Why no store is taken: the file holds something that could not be read and could not be
+  /// put aside either, and is never written over. Empty while stores are taken.
+  std::string refusal;
 };
 
 Storage& State() {
@@ -57,7 +66,7 @@ bool TextToInt32(const std::string& text, Int32& value) {
 }
 
 // The value as the file holds it; null for a value the file does not keep.
-json ValueJson(const HostContainer::Value& value) {
+WrittenJson ValueJson(const HostContainer::Value& value) {
   if (const auto* v = std::get_if<bool>(&value)) return {{"bool", *v}};
   if (const auto* v = std::get_if<Int32>(&value)) return {{"int", *v}};
   if (const auto* v = std::get_if<Float>(&value)) return {{"float", FloatToText(*v)}};
@@ -72,33 +81,53 @@ json ValueJson(const HostContainer::Value& value) {
 }
 
 std::string FileText(const Stores& stores) {
-  json plugins = json::object();
+  // The maps hand out every id once, in order: each member is appended as it is, past
+  // ordered_json's search for an earlier one of the same name.
+  WrittenJson plugins = WrittenJson::object();
+  auto& pluginMembers = plugins.get_ref<WrittenJson::object_t&>();
   for (const auto& [pluginId, container] : stores) {
-    json values = json::object();
+    WrittenJson values = WrittenJson::object();
+    auto& valueMembers = values.get_ref<WrittenJson::object_t&>();
     for (const auto& [key, value] : container.Entries()) {
-      json stored = ValueJson(value);
-      if (!stored.is_null()) values[std::to_string(key)] = std::move(stored);
+      WrittenJson stored = ValueJson(value);
+      if (!stored.is_null()) valueMembers.emplace_back(std::to_string(key), std::move(stored));
     }
-    plugins[std::to_string(pluginId)] = std::move(values);
+    pluginMembers.emplace_back(std::to_string(pluginId), std::move(values));
   }
-  const json root = {{"format", kFormatName}, {"version", kFormatVersion}, {"plugins", plugins}};
+  const WrittenJson root = {
+      {"format", kFormatName}, {"version", kFormatVersion}, {"plugins", std::move(plugins)}};
   return root.dump(2) + "\n";
 }
 
-// Reads one typed value; false with the reason in `why` when it is none.
-bool ReadValue(const json& stored, HostContainer& container, Int32 key, std::string& why) {
+// Whether the integer `v` is an Int32. Every integer that JSON holds within 64 bits is read
+// without loss, so that a value out of range is never taken wrapped.
+bool FitsInt32(const ReadJson& v) {
+  if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= INT32_MAX;
+  const std::int64_t n = v.get<std::int64_t>();
+  return n >= INT32_MIN && n <= INT32_MAX;
+}
+
+// Reads one typed value of `container`; false with the reason in `why` when it is none. A value
+// that is read as absent says so in `notes`.
+bool ReadValue(const ReadJson& stored, HostContainer& container, Int32 key, std::string& why,
+               std::vector<std::string>& notes) {
   if (!stored.is_object() || stored.size() != 1) {
     why = "a value is no object with one typed member";
     return false;
   }
   const std::string& type = stored.begin().key();
-  const json& v = stored.begin().value();
+  const ReadJson& v = stored.begin().value();
   Float number = 0.0;
   if (type == "bool" && v.is_boolean()) {
     container.SetBool(key, v.get<bool>());
-  } else if (type == "int" && v.is_number_integer() && v.get<long long>() >= INT32_MIN &&
-             v.get<long long>() <= INT32_MAX) {
-    container.SetInt32(key, static_cast<Int32>(v.get<long long>()));
+  } else if (type == "int" && v.is_number_integer()) {
+    if (FitsInt32(v)) {
+      container.SetInt32(key, v.get<Int32>());
+    } else {
+      notes.push_back("key " + std::to_string(key) + " of plug-in " +
+                      std::to_string(container.GetId()) + " holds " + v.dump() +
+                      ", which is no Int32; it reads as absent");
+    }
   } else if (type == "float" && v.is_string() && TextToFloat(v.get<std::string>(), number)) {
     container.SetFloat(key, number);
   } else if (type == "vector" && v.is_array() && v.size() == 3) {
@@ -121,17 +150,20 @@ bool ReadValue(const json& stored, HostContainer& container, Int32 key, std::str
   return true;
 }
 
-bool ParseFile(const std::string& text, Stores& stores, std::string& why) {
-  const json root = json::parse(text, nullptr, false);
+// Reads the file's `text` into `stores`; false with the reason in `why` when it is no
+// preference file. `notes` gets a line for each value that is read as absent.
+bool ParseFile(const std::string& text, Stores& stores, std::string& why,
+               std::vector<std::string>& notes) {
+  const ReadJson root = ReadJson::parse(text, nullptr, false);
   if (root.is_discarded()) {
     why = "it is no JSON";
     return false;
   }
-  if (!root.is_object() || root.value("format", json()) != kFormatName) {
+  if (!root.is_object() || root.value("format", ReadJson()) != kFormatName) {
     why = "it is no preference file";
     return false;
   }
-  if (root.value("version", json()) != kFormatVersion) {
+  if (root.value("version", ReadJson()) != kFormatVersion) {
     why = "its version is not " + std::to_string(kFormatVersion);
     return false;
   }
@@ -153,29 +185,64 @@ bool ParseFile(const std::string& text, Stores& stores, std::string& why) {
         why = "\"" + keyText + "\" is no key";
         return false;
       }
-      if (!ReadValue(stored, container, key, why)) return false;
+      if (!ReadValue(stored, container, key, why, notes)) return false;
     }
     stores[pluginId] = std::move(container);
   }
   return true;
 }
 
-// Renames `file` to the first free name beside it; the answer is the new name, or empty.
-std::filesystem::path PutAside(const std::filesystem::path& file) {
-  for (int n = 1; n < 1000; ++n) {
+// Renames `file` to the first free name beside it; the answer is the new name, or empty with
+// the reason in `error`.
+std::filesystem::path PutAside(const std::filesystem::path& file, std::string& error) {
+  constexpr int kMostAsideNames = 999;
+  for (int n = 1; n <= kMostAsideNames; ++n) {
     std::filesystem::path aside = file;
     aside += n == 1 ? std::string(kAsideSuffix) : kAsideSuffix + ("-" + std::to_string(n));
     // RENAME_NOREPLACE keeps an earlier unreadable file from being overwritten.
     if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
       return aside;
     }
-    if (errno != EEXIST) break;
+    if (errno != EEXIST) {
+      error = std::strerror(errno);
+      return {};
+    }
   }
+  error = "every name for it is taken";
   return {};
 }
 
 String Text(const std::string& utf8) {
   return String::FromUtf8(utf8);
+}
+
+// The preference file cannot be read, for the reason `why`. What it holds is never written
+// over: a regular file is renamed aside, and the next store starts a new one. Anything else at
+// its place (a folder, a device), or a file that cannot be renamed, stays as it is, and every
+// store is refused while this file is chosen. The answer is false, for SetPreferencesFile.
+bool SetAside(const std::filesystem::path& file, const std::string& why) {
+  Storage& state = State();
+  const std::string unreadable = file.string() + " cannot be read: " + why;
+  std::string error;
+  // For a link, the file it points at goes aside; the link stays and leads to the next store.
+  const std::filesystem::path target = internal::LinkTarget(file, error);
+  std::filesystem::path aside;
+  if (target.empty()) {
+    // The links went round in a circle: `error` says so.
+  } else if (!internal::IsRegularFile(target)) {
+    error = "only a regular file is";
+  } else {
+    aside = PutAside(target, error);
+  }
+  if (aside.empty()) {
+    state.refusal = unreadable + ", and it is not put aside: " + error;
+    ShowHostError(
+        Text("Preferences: " + state.refusal + "; no preferences are stored in this run"));
+  } else {
+    ShowHostError(Text("Preferences: " + unreadable + "; it is kept as " + aside.string() +
+                       ", starting without preferences"));
+  }
+  return false;
 }
 
 }  // namespace
@@ -189,6 +256,10 @@ const HostContainer* GetPluginPreferences(Int32 pluginId) {
 bool StorePluginPreferences(Int32 pluginId, const HostContainer& data, PrefsStoreMode mode) {
   if (faults::ShouldFail(faults::Fault::kPrefsStore)) return false;
   Storage& state = State();
+  if (!state.refusal.empty()) {
+    ShowHostError(Text("Preferences: not stored: " + state.refusal));
+    return false;
+  }
   Stores stores = state.stores;
   HostContainer& stored = stores[pluginId];
   if (mode == PrefsStoreMode::kReplace)
@@ -210,33 +281,21 @@ bool StorePluginPreferences(Int32 pluginId, const HostContainer& data, PrefsStor
 
 bool SetPreferencesFile(const std::filesystem::path& file) {
   Storage& state = State();
+  state = Storage();
   state.file = file;
-  state.stores.clear();
+  // What stores of earlier runs left when they were cut short; a store that another running
+  // host is writing now stays.
+  internal::RemoveStaleTemporaries(file);
   std::error_code error_code;
   if (!std::filesystem::exists(std::filesystem::status(file, error_code))) return true;
   std::string text;
   std::string error;
-  if (!internal::ReadRegularFile(file, text, kFileLimit, error)) {
-    ShowHostError(Text("Preferences: cannot read " + file.string() + ": " + error +
-                       "; starting without preferences"));
-    return false;
-  }
+  if (!internal::ReadRegularFile(file, text, kFileLimit, error)) return SetAside(file, error);
   Stores stores;
   std::string why;
-  if (!ParseFile(text, stores, why)) {
-    const std::filesystem::path aside = PutAside(file);
-    if (aside.empty()) {
-      // What cannot be put aside is not overwritten either: this run keeps its preferences in
-      // memory only.
-      state.file.clear();
-      ShowHostError(Text("Preferences: " + file.string() + " cannot be read: " + why +
-                         "; it could not be put aside, so preferences are kept in memory only"));
-    } else {
-      ShowHostError(Text("Preferences: " + file.string() + " cannot be read: " + why +
-                         "; it is kept as " + aside.string() + ", starting without preferences"));
-    }
-    return false;
-  }
+  std::vector<std::string> notes;
+  if (!ParseFile(text, stores, why, notes)) return SetAside(file, why);
+  for (const std::string& note : notes) ShowHostError(Text("Preferences: " + note));
   state.stores = std::move(stores);
   return true;
 }

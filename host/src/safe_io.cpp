@@ -1,6 +1,7 @@
 #include "safe_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,65 @@ class Descriptor {
  private:
   int fd_;
 };
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// The start of the names of `path`'s new files: "." + its name + "." and then six letters or
+// digits from mkstemp.
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+  // The name is appended piece by piece: GCC 12 at -O3 raises a false -Wrestrict inside the
+  // standard library for a literal plus a temporary string.
+  std::string prefix(1, '.');
+  prefix += path.filename().string();
+  prefix += '.';
+  return prefix;
+}
+
+constexpr size_t kTemporaryLetters = 6;
+
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+  return name.size() == prefix.size() + kTemporaryLetters && name.starts_with(prefix) &&
+         std::all_of(
+             name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+             });
+}
+
+// Whether `name` still names the file that `held` describes.
+bool NamesFile(const std::string& name, const struct stat& held) {
+  struct stat named {};
+  return ::lstat(name.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+         named.st_ino == held.st_ino;
+}
+
+// Creates a new file beside `path`, named in `name`, and locks it for the whole write: a sweep
+// for stale files (RemoveStaleTemporaries) passes over a locked file. A sweep that came between
+// the creation and the lock has removed the file; then another one is made. The answer is the
+// descriptor, or -1 with errno set.
+int CreateTemporary(const std::filesystem::path& path, std::string& name) {
+  constexpr int kAttempts = 8;
+  const std::string pattern =
+      (FolderOf(path) / TemporaryPrefix(path)).string() + std::string(kTemporaryLetters, 'X');
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    // Close-on-exec: a program the host starts must not inherit the file, nor its lock.
+    Descriptor fd(::mkostemp(buffer.data(), O_CLOEXEC));
+    if (fd.get() < 0) return -1;
+    // Where the file system has no locks, no sweep can take one either and the file is safe.
+    while (::flock(fd.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat held {};
+    if (::fstat(fd.get(), &held) == 0 && NamesFile(buffer.data(), held)) {
+      name = buffer.data();
+      return fd.release();
+    }
+  }
+  errno = EAGAIN;
+  return -1;
+}
 
 }  // namespace
 
@@ -108,8 +168,28 @@ bool ReadRegularFile(const std::filesystem::path& path, std::string& bytes, size
   return true;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+std::filesystem::path LinkTarget(const std::filesystem::path& path, std::string& error) {
+  // As many links as the kernel itself follows before it gives up with ELOOP.
+  constexpr int kMostLinks = 40;
+  std::filesystem::path current = path;
+  for (int hop = 0; hop <= kMostLinks; ++hop) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, ec))) return current;
+    const std::filesystem::path target = std::filesystem::read_symlink(current, ec);
+    if (ec) {
+      error = ec.message();
+      return {};
+    }
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  error = Reason(ELOOP);
+  return {};
+}
+
+bool WriteFileAtomically(const std::filesystem::path& requested, std::string_view bytes,
                          std::string& error) {
+  const std::filesystem::path path = LinkTarget(requested, error);
+  if (path.empty()) return false;
   // Only a regular file is replaced: a device, FIFO or folder of that name stays what it is.
   struct stat existing {};
   const bool exists = ::stat(path.c_str(), &existing) == 0;
@@ -117,34 +197,24 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     error = "not a regular file";
     return false;
   }
-  const std::filesystem::path folder =
-      path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  // The name is appended piece by piece: GCC 12 at -O3 raises a false -Wrestrict inside the
-  // standard library for a literal plus a temporary string.
-  std::string hidden(1, '.');
-  hidden += path.filename().string();
-  hidden += ".XXXXXX";
-  std::string pattern = (folder / hidden).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  Descriptor fd(::mkstemp(name.data()));
+  std::string temporary;
+  Descriptor fd(CreateTemporary(path, temporary));
   if (fd.get() < 0) {
     error = Reason(errno);
     return false;
   }
-  const std::string temporary(name.data());
   const auto fail = [&](int code) {
     error = Reason(code);
     ::unlink(temporary.c_str());
     return false;
   };
   // mkstemp makes the file readable by its owner only; a saved file gets the usual rights, and
-  // an existing file keeps its own.
-  const mode_t mode = exists ? (existing.st_mode & 07777) : [] {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-  }();
+  // an existing file keeps its own. Its owner can always read it back and write it again.
+  const mode_t mode = S_IRUSR | S_IWUSR | (exists ? (existing.st_mode & 07777) : [] {
+                        const mode_t mask = ::umask(0);
+                        ::umask(mask);
+                        return static_cast<mode_t>(0666 & ~mask);
+                      }());
   if (::fchmod(fd.get(), mode) != 0) return fail(errno);
   size_t done = 0;
   while (done < bytes.size()) {
@@ -156,14 +226,40 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     done += static_cast<size_t>(wrote);
   }
   if (::fsync(fd.get()) != 0) return fail(errno);
-  if (::close(fd.release()) != 0) return fail(errno);
   // The injected fault strikes at the last moment, when everything but the rename is done.
   if (faults::ShouldFail(faults::Fault::kFileWrite)) return fail(EIO);
+  // The descriptor, and with it the lock, is kept until the file has its name: a stale-file
+  // sweep by another process must not take it in between.
   if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno);
   // The rename itself lasts once the folder is on the disk too.
-  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor dir(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
   return true;
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& requested) {
+  std::string error;
+  const std::filesystem::path path = LinkTarget(requested, error);
+  if (path.empty()) return 0;
+  const std::string prefix = TemporaryPrefix(path);
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(FolderOf(path), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsTemporaryName(name, prefix)) continue;
+    const std::string entry = it->path().string();
+    Descriptor fd(::open(entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat held {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
+    // A lock that cannot be had belongs to a write in progress.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    // Another sweep may have removed the file after it was opened here, and a new one may carry
+    // its name by now; only the file that was locked goes.
+    if (!NamesFile(entry, held)) continue;
+    if (::unlink(entry.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace host::internal

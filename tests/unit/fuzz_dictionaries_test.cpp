@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/prefs.h"
 #include "host/scenefile.h"
 #include "temp_folder.h"
 
@@ -52,6 +53,23 @@ std::set<std::string> Words(const fs::path& file) {
   }
   EXPECT_FALSE(words.empty()) << file;
   return words;
+}
+
+// Every key of a JSON text at any depth, but numbers (ids and indices).
+std::set<std::string> NamedKeys(const nlohmann::json& text) {
+  std::set<std::string> keys;
+  const auto collect = [&keys](const nlohmann::json& value, auto&& self) -> void {
+    if (value.is_object()) {
+      for (const auto& [key, member] : value.items()) {
+        if (key.find_first_not_of("0123456789.-") != std::string::npos) keys.insert(key);
+        self(member, self);
+      }
+    } else if (value.is_array()) {
+      for (const auto& member : value) self(member, self);
+    }
+  };
+  collect(text, collect);
+  return keys;
 }
 
 TEST(FuzzDictionaries, DescriptionFileKeysAndMarkers) {
@@ -100,19 +118,7 @@ TEST(FuzzDictionaries, SceneFileKeys) {
   const test_files::TempFolder folder("lumivane-dictionary");
   const fs::path file = folder / "every-kind.c4d";
   ASSERT_TRUE(SaveDocument(*doc, HostFilename::FromNative(file)));
-  const nlohmann::json saved = nlohmann::json::parse(test_files::ReadFile(file));
-  std::set<std::string> keys;
-  const auto collect = [&keys](const nlohmann::json& value, auto&& self) -> void {
-    if (value.is_object()) {
-      for (const auto& [key, member] : value.items()) {
-        if (key.find_first_not_of("0123456789.-") != std::string::npos) keys.insert(key);
-        self(member, self);
-      }
-    } else if (value.is_array()) {
-      for (const auto& member : value) self(member, self);
-    }
-  };
-  collect(saved, collect);
+  const std::set<std::string> keys = NamedKeys(nlohmann::json::parse(test_files::ReadFile(file)));
   EXPECT_GT(keys.size(), 20u);
   for (const std::string& key : keys) {
     EXPECT_TRUE(words.count("\"" + key + "\":")) << key;
@@ -144,6 +150,34 @@ TEST(FuzzDictionaries, SessionScriptWords) {
   expectEvery(R"re((\{"[^"]+", Fault::))re", 13);             // faults
   expectEvery(R"re(OneOf\(\s*a\[0\],\s*\{([^}]*)\})re", 14);  // choices
   expectEvery(R"re(([!=]= "[^"]+"))re", 3);                   // load, press, --json
+}
+
+// Every key that a preference file holds: a store with a value of every type it keeps.
+TEST(FuzzDictionaries, PreferenceFileKeys) {
+  const std::set<std::string> words = Words(kSource / "fuzz" / "prefs_store.dict");
+  const test_files::TempFolder folder("lumivane-dictionary");
+  const fs::path file = folder / "prefs.json";
+  ForgetPreferences();
+  ASSERT_TRUE(SetPreferencesFile(file));
+  HostContainer every;
+  every.SetBool(1, true);
+  every.SetInt32(2, 2);
+  every.SetFloat(3, std::numeric_limits<Float>::infinity());
+  every.SetVector(4, Vector{1, 2, 3});
+  every.SetString(5, "text");
+  every.SetFilename(6, "/sets");
+  ASSERT_TRUE(StorePluginPreferences(1025128, every, PrefsStoreMode::kReplace));
+  ForgetPreferences();
+  const nlohmann::json saved = nlohmann::json::parse(test_files::ReadFile(file));
+  const std::set<std::string> keys = NamedKeys(saved);
+  EXPECT_EQ(keys.size(), 9u);
+  for (const std::string& key : keys) {
+    EXPECT_TRUE(words.count("\"" + key + "\":")) << key;
+  }
+  EXPECT_TRUE(words.count(saved["format"].dump())) << saved["format"];
+  for (const char* value : {"\"inf\"", "\"-inf\"", "\"nan\"", "true", "false", "2147483648"}) {
+    EXPECT_TRUE(words.count(value)) << value;
+  }
 }
 
 }  // namespace

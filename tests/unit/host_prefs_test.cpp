@@ -2,10 +2,18 @@
 // merging, kept in a file between runs, a broken file put aside, a refused store.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "host/console.h"
 #include "host/faults.h"
@@ -21,6 +29,31 @@ using test_files::WriteFile;
 
 constexpr Int32 kPlugin = 1025128;
 constexpr Int32 kOtherPlugin = 1000001;
+// The size over which a preference file is not read.
+constexpr std::uintmax_t kFileLimit = 64u << 20;
+
+// A preference file that the store cannot take: `make` puts it in place and answers the text
+// at its start, and the console's line holds `why`.
+struct UnreadableCase {
+  const char* what;
+  std::function<std::string()> make;
+  const char* why;
+};
+
+// Writes `text` as the preference file and answers it.
+std::string Written(const fs::path& file, const std::string& text) {
+  WriteFile(file, text);
+  return text;
+}
+
+// The first `count` bytes of the file `path`.
+std::string ReadHead(const fs::path& path, size_t count) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(count, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(count));
+  head.resize(static_cast<size_t>(in.gcount()));
+  return head;
+}
 
 class Prefs : public ::testing::Test {
  protected:
@@ -110,6 +143,36 @@ TEST_F(Prefs, EveryTypedValueComesBackExactlyAfterARestart) {
   EXPECT_NE(ReadFile(file_).find("\"format\": \"headless-host preferences\""), std::string::npos);
 }
 
+TEST_F(Prefs, TheFileListsPlugInsAndKeysInNumericOrder) {
+  ASSERT_TRUE(SetPreferencesFile(file_));
+  HostContainer data;
+  for (const Int32 key : {100, -7, 20, 3}) data.SetInt32(key, key);
+  ASSERT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
+  ASSERT_TRUE(StorePluginPreferences(kOtherPlugin, HostContainer(), PrefsStoreMode::kReplace));
+  EXPECT_EQ(ReadFile(file_), R"({
+  "format": "headless-host preferences",
+  "version": 1,
+  "plugins": {
+    "1000001": {},
+    "1025128": {
+      "-7": {
+        "int": -7
+      },
+      "3": {
+        "int": 3
+      },
+      "20": {
+        "int": 20
+      },
+      "100": {
+        "int": 100
+      }
+    }
+  }
+}
+)");
+}
+
 TEST_F(Prefs, AMissingFileReadsAsNoPreferences) {
   EXPECT_TRUE(SetPreferencesFile(file_));
   EXPECT_EQ(GetPluginPreferences(kPlugin), nullptr);
@@ -145,37 +208,70 @@ TEST_F(Prefs, AStoreWhoseFileCannotBeWrittenAnswersFalseAndChangesNothing) {
   EXPECT_NE(ConsoleEntries()[0].text.ToUtf8().find("cannot write"), std::string::npos);
 }
 
+// A file that cannot be parsed, or cannot be read at all, reads as no preferences and is kept
+// aside: its content is never written over.
 TEST_F(Prefs, AnUnreadableFileReadsAsNoneAndIsKeptAsideNeverOverwritten) {
-  struct Case {
-    const char* what;
-    std::string text;
-    const char* why;
-  };
   const std::string head = R"({"format": "headless-host preferences", "version": 1, )";
-  const Case cases[] = {
-      {"cut short", head + R"("plugins": {"1025128": {"1207": {"int": 2})", "no JSON"},
-      {"another file", R"({"scene": []})", "no preference file"},
-      {"a later version", R"({"format": "headless-host preferences", "version": 2})", "version"},
-      {"no plug-in list", head + R"("plugins": []})", "no plug-in list"},
-      {"a bad plug-in id", head + R"("plugins": {"x1": {}}})", "no plug-in id"},
-      {"a bad key", head + R"("plugins": {"1": {"12a": {"int": 1}}}})", "no key"},
-      {"an untyped value", head + R"("plugins": {"1": {"12": 5}}})", "one typed member"},
-      {"a wrong type", head + R"("plugins": {"1": {"12": {"int": "5"}}}})", "type \"int\""},
-      {"a float as a number", head + R"("plugins": {"1": {"12": {"float": 0.5}}}})", "float"},
-      {"an Int32 out of range", head + R"("plugins": {"1": {"12": {"int": 2147483648}}}})", "int"},
+  const std::string valid = head + R"("plugins": {"1025128": {"1207": {"int": 2}}}})";
+  std::vector<UnreadableCase> cases = {
+      {"cut short",
+       [&] { return Written(file_, head + R"("plugins": {"1025128": {"1207": {"int": 2})"); },
+       "no JSON"},
+      {"another file", [&] { return Written(file_, R"({"scene": []})"); }, "no preference file"},
+      {"a later version",
+       [&] { return Written(file_, R"({"format": "headless-host preferences", "version": 2})"); },
+       "version"},
+      {"no plug-in list", [&] { return Written(file_, head + R"("plugins": []})"); },
+       "no plug-in list"},
+      {"a bad plug-in id", [&] { return Written(file_, head + R"("plugins": {"x1": {}}})"); },
+       "no plug-in id"},
+      {"a bad key",
+       [&] { return Written(file_, head + R"("plugins": {"1": {"12a": {"int": 1}}}})"); },
+       "no key"},
+      {"an untyped value", [&] { return Written(file_, head + R"("plugins": {"1": {"12": 5}}})"); },
+       "one typed member"},
+      {"a wrong type",
+       [&] { return Written(file_, head + R"("plugins": {"1": {"12": {"int": "5"}}}})"); },
+       "type \"int\""},
+      {"a float as a number",
+       [&] { return Written(file_, head + R"("plugins": {"1": {"12": {"float": 0.5}}}})"); },
+       "float"},
+      {"an int as a fraction",
+       [&] { return Written(file_, head + R"("plugins": {"1": {"12": {"int": 2.5}}}})"); }, "int"},
+      // Root reads a file without read rights: the file over the size limit stands for every
+      // file that cannot be read there, and the rights are tried where they hold.
+      {"over the size limit",
+       [&] {
+         WriteFile(file_, valid);
+         fs::resize_file(file_, kFileLimit + 1);  // sparse: nothing is written
+         return valid;
+       },
+       "too large"},
   };
+  if (::geteuid() != 0) {
+    cases.push_back({"without read rights",
+                     [&] {
+                       WriteFile(file_, valid);
+                       fs::permissions(file_, fs::perms::none);
+                       return valid;
+                     },
+                     "Permission denied"});
+  }
   WriteFile(dir_ / "prefs.json.unreadable", "an earlier broken file");
   int aside = 2;
-  for (const Case& c : cases) {
+  for (const UnreadableCase& c : cases) {
     SCOPED_TRACE(c.what);
     ClearConsole();
-    WriteFile(file_, c.text);
+    const std::string text = c.make();
+    const auto size = fs::file_size(file_);
     EXPECT_FALSE(SetPreferencesFile(file_));
     EXPECT_EQ(GetPluginPreferences(1), nullptr);
     EXPECT_EQ(GetPluginPreferences(kPlugin), nullptr);
     EXPECT_FALSE(fs::exists(file_));
     const fs::path keptAs = dir_ / ("prefs.json.unreadable-" + std::to_string(aside++));
-    EXPECT_EQ(ReadFile(keptAs), c.text);
+    fs::permissions(keptAs, fs::perms::owner_read, fs::perm_options::add);
+    EXPECT_EQ(fs::file_size(keptAs), size);
+    EXPECT_EQ(ReadHead(keptAs, text.size()), text);
     ASSERT_EQ(ConsoleEntries().size(), 1u);
     const std::string said = ConsoleEntries()[0].text.ToUtf8();
     EXPECT_NE(said.find(c.why), std::string::npos) << said;
@@ -183,24 +279,160 @@ TEST_F(Prefs, AnUnreadableFileReadsAsNoneAndIsKeptAsideNeverOverwritten) {
   }
   EXPECT_EQ(ReadFile(dir_ / "prefs.json.unreadable"), "an earlier broken file");
 
-  // The next store starts a new file.
+  // The next store starts a new file, which its owner can read and write.
   HostContainer data;
   data.SetInt32(1207, 1);
   ASSERT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kMerge));
+  EXPECT_EQ(fs::status(file_).permissions() & fs::perms::owner_all,
+            fs::perms::owner_read | fs::perms::owner_write);
   ForgetPreferences();
   ASSERT_TRUE(SetPreferencesFile(file_));
   EXPECT_EQ(GetPluginPreferences(kPlugin)->GetInt32(1207), 1);
 }
 
-TEST_F(Prefs, AFolderInThePlaceOfTheFileIsReportedAndLeftAlone) {
-  fs::create_directory(file_);
-  EXPECT_FALSE(SetPreferencesFile(file_));
-  EXPECT_EQ(ConsoleEntries().size(), 1u);
-  EXPECT_TRUE(fs::is_directory(file_));
+// What cannot be read and cannot be put aside either stays as it is, and every store is refused
+// with the reason, changing nothing in memory.
+TEST_F(Prefs, WhatCannotBePutAsideRefusesEveryStore) {
+  // Every name that a file could be put aside to is taken.
+  const auto takeAsideNames = [&] {
+    WriteFile(dir_ / "prefs.json.unreadable", "1");
+    for (int n = 2; n <= 999; ++n)
+      WriteFile(dir_ / ("prefs.json.unreadable-" + std::to_string(n)), "");
+  };
+  const UnreadableCase cases[] = {
+      {"a folder",
+       [&] {
+         fs::create_directory(file_);
+         return "";
+       },
+       "not a regular file"},
+      {"a FIFO",
+       [&] {
+         EXPECT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+         return "";
+       },
+       "not a regular file"},
+      {"a file too large, its names taken",
+       [&] {
+         takeAsideNames();
+         WriteFile(file_, "{}");
+         fs::resize_file(file_, kFileLimit + 1);
+         return "{}";
+       },
+       "every name for it is taken"},
+      {"a broken file, its names taken",
+       [&] {
+         takeAsideNames();
+         return Written(file_, "{\"format\"");
+       },
+       "every name for it is taken"},
+  };
+  for (const UnreadableCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_.path());
+    fs::create_directory(dir_.path());
+    ForgetPreferences();
+    ClearConsole();
+    const std::string text = c.make();
+    const fs::file_status before = fs::status(file_);
+    const auto size = fs::is_regular_file(before) ? fs::file_size(file_) : 0;
+
+    EXPECT_FALSE(SetPreferencesFile(file_));
+    ASSERT_EQ(ConsoleEntries().size(), 1u);
+    EXPECT_NE(ConsoleEntries()[0].text.ToUtf8().find(c.why), std::string::npos)
+        << ConsoleEntries()[0].text.ToUtf8();
+    HostContainer data;
+    data.SetInt32(1207, 1);
+    for (const PrefsStoreMode mode : {PrefsStoreMode::kReplace, PrefsStoreMode::kMerge}) {
+      ClearConsole();
+      EXPECT_FALSE(StorePluginPreferences(kPlugin, data, mode));
+      ASSERT_EQ(ConsoleEntries().size(), 1u);
+      const std::string said = ConsoleEntries()[0].text.ToUtf8();
+      EXPECT_NE(said.find("not stored: " + file_.string() + " cannot be read"), std::string::npos)
+          << said;
+      EXPECT_NE(said.find(c.why), std::string::npos) << said;
+    }
+    EXPECT_EQ(GetPluginPreferences(kPlugin), nullptr);
+    EXPECT_EQ(fs::status(file_).type(), before.type());
+    if (fs::is_regular_file(before)) {
+      EXPECT_EQ(fs::file_size(file_), size);
+      EXPECT_EQ(ReadHead(file_, text.size()), text);
+    }
+  }
+}
+
+TEST_F(Prefs, AStoreThroughALinkReplacesWhatItPointsAtAndKeepsTheLink) {
+  const fs::path dotfiles = dir_ / "dotfiles";
+  const fs::path target = dotfiles / "prefs.json";
+  fs::create_directory(dotfiles);
   HostContainer data;
   data.SetInt32(1207, 1);
-  EXPECT_FALSE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
-  EXPECT_TRUE(fs::is_directory(file_));
+  ASSERT_TRUE(SetPreferencesFile(target));
+  ASSERT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
+  fs::create_symlink("dotfiles/prefs.json", file_);
+  ForgetPreferences();
+
+  ASSERT_TRUE(SetPreferencesFile(file_));
+  EXPECT_EQ(GetPluginPreferences(kPlugin)->GetInt32(1207), 1);
+  data.SetInt32(1207, 2);
+  ASSERT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file_)));
+  EXPECT_NE(ReadFile(target).find("\"int\": 2"), std::string::npos);
+  EXPECT_EQ(dir_.EntryCount(), 2u) << "no new file beside the link";
+  EXPECT_EQ(fs::directory_iterator(dotfiles)->path(), target) << "only the file itself";
+
+  // A broken file behind the link is put aside beside itself; the link leads the next store.
+  WriteFile(target, "{broken");
+  ForgetPreferences();
+  EXPECT_FALSE(SetPreferencesFile(file_));
+  EXPECT_EQ(ReadFile(dotfiles / "prefs.json.unreadable"), "{broken");
+  ASSERT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file_)));
+  EXPECT_NE(ReadFile(target).find("\"int\": 2"), std::string::npos);
+}
+
+TEST_F(Prefs, ChoosingTheFileRemovesWhatCutShortStoresLeftButNotAStoreInProgress) {
+  const char* const stale[] = {".prefs.json.AbC123", ".prefs.json.zz9999"};
+  const char* const others[] = {".prefs.json.Live01",  // a store that another host is writing
+                                ".prefs.json.toolong7",  ".prefs.json.ab-123", ".other.json.ABCDEF",
+                                "prefs.json.unreadable", "prefs.json.XYZ123"};
+  for (const char* name : stale) WriteFile(dir_ / name, "{\"format\": \"headl");
+  for (const char* name : others) WriteFile(dir_ / name, "kept");
+  const int live = ::open((dir_ / others[0]).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+  EXPECT_TRUE(SetPreferencesFile(file_));
+  for (const char* name : stale) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+  for (const char* name : others) EXPECT_EQ(ReadFile(dir_ / name), "kept") << name;
+  ::close(live);
+}
+
+TEST_F(Prefs, AnIntegerThatIsNoInt32ReadsAsAbsentWithALineNamingItsKey) {
+  const char* const outOfRange[] = {"2147483648", "-2147483649", "18446744073709551615",
+                                    "9223372036854775808", "-9223372036854775808"};
+  std::string values = R"("10": {"int": 2147483647}, "11": {"int": -2147483648})";
+  for (int i = 0; i < static_cast<int>(std::size(outOfRange)); ++i) {
+    values += ", \"" + std::to_string(20 + i) + "\": {\"int\": " + outOfRange[i] + "}";
+  }
+  const std::string text = R"({"format": "headless-host preferences", "version": 1, )"
+                           R"("plugins": {"1025128": {)" +
+                           values + "}}}";
+  WriteFile(file_, text);
+  EXPECT_TRUE(SetPreferencesFile(file_));
+  const HostContainer* stored = GetPluginPreferences(kPlugin);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->GetInt32(10), std::numeric_limits<Int32>::max());
+  EXPECT_EQ(stored->GetInt32(11), std::numeric_limits<Int32>::min());
+  EXPECT_EQ(stored->Entries().size(), 2u);
+  ASSERT_EQ(ConsoleEntries().size(), std::size(outOfRange));
+  for (int i = 0; i < static_cast<int>(std::size(outOfRange)); ++i) {
+    const std::string said = ConsoleEntries()[i].text.ToUtf8();
+    EXPECT_NE(said.find("key " + std::to_string(20 + i) + " of plug-in 1025128"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find(outOfRange[i]), std::string::npos) << said;
+  }
+  EXPECT_EQ(ReadFile(file_), text) << "the file is read, not put aside";
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <utility>
 
 #include "safe_io.h"
 #include "temp_folder.h"
@@ -41,19 +44,84 @@ TEST_F(SafeIo, ReadsOnlyRegularFilesAndNeverWaitsOnAFifo) {
   }
 }
 
-TEST_F(SafeIo, AtomicWriteReplacesAWholeFileAndKeepsItsRights) {
+TEST_F(SafeIo, AtomicWriteReplacesAWholeFileAndKeepsItsRightsWithTheOwnersReadAndWrite) {
   const fs::path target = dir_ / "scene.c4d";
-  WriteFile(target, "old");
-  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
   std::string error;
-  ASSERT_TRUE(WriteFileAtomically(target, "new content", error)) << error;
-  EXPECT_EQ(ReadFile(target), "new content");
-  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(dir_.EntryCount(), 1u) << "no temporary file stays behind";
+  for (const auto& [before, after] :
+       {std::pair<mode_t, mode_t>{0640, 0640}, {0444, 0644}, {0000, 0600}, {0705, 0705}}) {
+    SCOPED_TRACE(before);
+    WriteFile(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), before), 0);
+    ASSERT_TRUE(WriteFileAtomically(target, "new content", error)) << error;
+    EXPECT_EQ(ReadFile(target), "new content");
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, after);
+    EXPECT_EQ(dir_.EntryCount(), 1u) << "no temporary file stays behind";
+  }
 
-  ASSERT_TRUE(WriteFileAtomically(dir_ / "fresh", "x", error)) << error;
+  // A new file takes the rights that the umask leaves, and never fewer than its owner's.
+  const mode_t mask = ::umask(0277);
+  const bool wrote = WriteFileAtomically(dir_ / "fresh", "x", error);
+  ::umask(mask);
+  ASSERT_TRUE(wrote) << error;
   EXPECT_EQ(ReadFile(dir_ / "fresh"), "x");
+  EXPECT_EQ(fs::status(dir_ / "fresh").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(SafeIo, AtomicWriteGoesThroughLinksAndKeepsThem) {
+  fs::create_directories(dir_ / "dotfiles" / "deeper");
+  WriteFile(dir_ / "dotfiles" / "deeper" / "prefs.json", "old");
+  // A link to a link, both relative to their own folder.
+  fs::create_symlink("deeper/prefs.json", dir_ / "dotfiles" / "prefs.json");
+  fs::create_symlink("dotfiles/prefs.json", dir_ / "prefs.json");
+  std::string error;
+  EXPECT_EQ(LinkTarget(dir_ / "prefs.json", error), dir_ / "dotfiles" / "deeper" / "prefs.json");
+  ASSERT_TRUE(WriteFileAtomically(dir_ / "prefs.json", "new", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "prefs.json"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "dotfiles" / "prefs.json"));
+  EXPECT_EQ(ReadFile(dir_ / "dotfiles" / "deeper" / "prefs.json"), "new");
+  EXPECT_EQ(fs::directory_iterator(dir_ / "dotfiles" / "deeper")->path().filename(), "prefs.json");
+
+  // A link to nothing makes the file it points at.
+  fs::create_symlink(dir_ / "made.json", dir_ / "dangling");
+  ASSERT_TRUE(WriteFileAtomically(dir_ / "dangling", "made", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir_ / "dangling"));
+  EXPECT_EQ(ReadFile(dir_ / "made.json"), "made");
+
+  // Links in a circle are refused and stay.
+  fs::create_symlink("loop-b", dir_ / "loop-a");
+  fs::create_symlink("loop-a", dir_ / "loop-b");
+  EXPECT_FALSE(WriteFileAtomically(dir_ / "loop-a", "x", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(fs::is_symlink(dir_ / "loop-a"));
+}
+
+// Two hosts at once: one writes its file over and over while the other sweeps for stale new
+// files beside it. The sweep never takes the file of a write in progress.
+TEST_F(SafeIo, ASweepForStaleFilesNeverDisturbsAWriteInProgress) {
+  const fs::path target = dir_ / "prefs.json";
+  constexpr int kWrites = 50;
+  std::atomic<bool> writing = true;
+  int sweeps = 0;
+  std::thread sweeper([&] {
+    while (writing) {
+      RemoveStaleTemporaries(target);
+      ++sweeps;
+    }
+  });
+  int failed = 0;
+  std::string error;
+  for (int i = 0; i < kWrites; ++i) {
+    if (!WriteFileAtomically(target, std::to_string(i), error)) ++failed;
+  }
+  writing = false;
+  sweeper.join();
+  EXPECT_EQ(failed, 0) << error;
+  EXPECT_GT(sweeps, 0);
+  EXPECT_EQ(ReadFile(target), std::to_string(kWrites - 1));
+  EXPECT_EQ(dir_.EntryCount(), 1u);
 }
 
 TEST_F(SafeIo, AFailedWriteLeavesTheOldFileAndNoLeftovers) {

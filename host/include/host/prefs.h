@@ -26,11 +26,20 @@
 // elements are not written: they mean nothing to another run of the program.
 //
 // The file is written after every successful store, whole and atomically (a new file beside it,
-// renamed over it), so that a crash or a full disk leaves the previous file as it was. A store
-// whose file cannot be written answers false and changes nothing, in memory either. A file that
-// cannot be parsed reads as no preferences at all: it is renamed aside to "NAME.unreadable" (or
-// "NAME.unreadable-2", ..., never over an existing file), the console says why, and the next
-// store starts a new file.
+// renamed over it), so that a crash or a full disk leaves the previous file as it was. When the
+// file is a symbolic link, the link stays and the file it points at is the one replaced. A store
+// that was cut short leaves its new file (".NAME.XXXXXX") behind; choosing the file removes
+// those, but not the one of a store that another running host is writing at that moment. The
+// file is always readable and writable by its owner. A store whose file cannot be written
+// answers false and changes nothing, in memory either.
+//
+// A file that cannot be read (no rights, over 64 MB, a read error) or cannot be parsed reads as
+// no preferences at all, and is never written over: it is renamed aside to "NAME.unreadable"
+// (or "NAME.unreadable-2", ..., never over an existing file), the console says why, and the
+// next store starts a new file. When it cannot be renamed, or something other than a file
+// (a folder, a device) is at its place, it stays as it is and every store of this run is
+// refused, with the reason on the console. An integer that is no Int32 reads as absent, with a
+// console line that names its key; the rest of the file is read.
 #pragma once
 
 #include <filesystem>
@@ -49,7 +58,7 @@ enum class PrefsStoreMode {
 const HostContainer* GetPluginPreferences(Int32 pluginId);
 
 /// Stores `data` for `pluginId`; answers whether the store took (the fault kPrefsStore refuses
-/// it, and so does a file that cannot be written).
+/// it, and so does a file that cannot be written or one that is kept from being written over).
 bool StorePluginPreferences(Int32 pluginId, const HostContainer& data, PrefsStoreMode mode);
 
 // Host side.
