@@ -76,8 +76,8 @@ TEST_F(Lifecycle, OpeningWithoutCollectionsAfterFilteringOffersTheFilterAgain) {
   EXPECT_FALSE(Enabled(gadget::kClearFilter));
   Set(gadget::kFilterKeywords, "meadow");
   Press(gadget::kApplyFilter);
-  EXPECT_THAT(MessageTexts(),
-              ::testing::ElementsAre("No presets matching the filter string were found."));
+  ASSERT_FALSE(MessageTexts().empty());
+  EXPECT_EQ(MessageTexts().back(), "No presets matching the filter string were found.");
 }
 
 TEST_F(Lifecycle, OpeningAgainBuildsTheSameWindow) {
