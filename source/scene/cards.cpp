@@ -1,7 +1,5 @@
 // Lightsmith cards: for every Lightsmith entry of the current set, the card object and its
 // frame taken from the entry's scene files, with card materials.
-#include <string>
-
 #include "host/scenefile.h"
 #include "library/paths.h"
 #include "manager/dialog.h"
@@ -42,7 +40,7 @@ std::unique_ptr<Shader> MakeBitmapShader(const HostFilename& path, const String&
 // How the console names a Lightsmith entry: by its name, or by its place when it has none.
 String EntryWhat(const LightsmithEntry& entry, Int32 index) {
   if (entry.lsname.IsEmpty()) {
-    return "Lightsmith " + String::FromUtf8(std::to_string(index + 1));
+    return "Lightsmith " + String::FromInt(index + 1);
   }
   return "Lightsmith \"" + entry.lsname + "\"";
 }

@@ -1,6 +1,4 @@
 // Applying the current set to the active document for the host's standard renderer.
-#include <string>
-
 #include "manager/dialog.h"
 #include "scene/scene_build.h"
 #include "scene/scene_names.h"
@@ -35,8 +33,8 @@ std::unique_ptr<SceneObject> MakeSky(const ManagerSettings& settings, SkyKind ki
     ParameterWrites writes(*sky, what);
     writes.Set(kSphereRadius, settings.sphereRadius);
     if (kind == kSkyBackground) {
-      const String tagWhat = "tag " + String::FromUtf8(std::to_string(kBackgroundSphereTagType)) +
-                             " on \"" + name + "\"";
+      const String tagWhat =
+          "tag " + String::FromInt(kBackgroundSphereTagType) + " on \"" + name + "\"";
       if (std::unique_ptr<Tag> tag = MadeOrTold(Tag::Alloc(kBackgroundSphereTagType), tagWhat)) {
         ParameterWrites(*tag, tagWhat).Set(kBackgroundSphereTagSwitch, Int32{1});
         sky->InsertTag(std::move(tag));
