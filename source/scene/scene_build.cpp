@@ -1,3 +1,4 @@
+// The steps that both apply roads share, and the console lines that tell what an apply left out.
 #include "scene/scene_build.h"
 
 #include <utility>
