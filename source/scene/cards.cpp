@@ -3,6 +3,7 @@
 #include "host/scenefile.h"
 #include "library/paths.h"
 #include "manager/dialog.h"
+#include "scene/scene_build.h"
 #include "scene/scene_names.h"
 
 namespace lumivane {
@@ -22,10 +23,12 @@ constexpr Int32 kMaterialAlphaShader = 8007;
 constexpr Int32 kTextureTagProjection = 1004;
 constexpr Int32 kTextureTagProjectionUvw = 6;
 
-// A bitmap shader that shows the file at `path` when a file is there, else none; null when
-// the host cannot make one. `linked` tells whether it got the file.
-std::unique_ptr<Shader> MakeBitmapShader(const HostFilename& path, bool* linked) {
-  std::unique_ptr<Shader> shader = Shader::Alloc(kShaderBitmap);
+// A bitmap shader that shows the file at `path` when a file is there, else none; null, and a
+// console line naming `what`, when the host cannot make one. `linked` tells whether it got
+// the file.
+std::unique_ptr<Shader> MakeBitmapShader(const HostFilename& path, const String& what,
+                                         bool* linked) {
+  std::unique_ptr<Shader> shader = MadeOrTold(Shader::Alloc(kShaderBitmap), what);
   *linked = false;
   if (!shader || !GeFExist(path)) return shader;
   shader->GetSettings().SetFilename(kShaderFile, path);
@@ -34,18 +37,39 @@ std::unique_ptr<Shader> MakeBitmapShader(const HostFilename& path, bool* linked)
   return shader;
 }
 
+// How the console names a Lightsmith entry: by its name, or by its place when it has none.
+String EntryWhat(const LightsmithEntry& entry, Int32 index) {
+  if (entry.lsname.IsEmpty()) {
+    return "Lightsmith " + String::FromInt(index + 1);
+  }
+  return "Lightsmith \"" + entry.lsname + "\"";
+}
+
 // Brings the first object of the scene file `fileName` of the set in `folder` under `group`
 // and gives it its card material. A file that is missing, is no scene, lies outside the set
-// or holds no object leaves this half of the card out.
+// or holds no object leaves this half of the card out, and the console says which and why;
+// an entry that names no file asks for no half.
 void PlaceCardObject(SIBLDialog& dialog, Document* doc, SceneObject* group,
                      const HostFilename& folder, const String& fileName, LightsmithCardKind kind,
-                     const LightsmithEntry& entry) {
+                     const LightsmithEntry& entry, const String& entryWhat) {
+  if (fileName.IsEmpty()) return;
+  const String half = (kind == kCardIlluminated ? "card object of " : "card frame of ") + entryWhat;
   const HostFilename path = JoinSetFile(folder, fileName);
-  if (path.IsEmpty()) return;
-  const std::unique_ptr<Document> loaded = LoadDocument(path, kSceneFilterObjects);
-  if (!loaded) return;
+  if (path.IsEmpty()) {
+    ReportLeftOut(half, "\"" + fileName + "\" names no file in the set's folder.");
+    return;
+  }
+  String error;
+  const std::unique_ptr<Document> loaded = LoadDocument(path, kSceneFilterObjects, &error);
+  if (!loaded) {
+    ReportLeftOut(half, error + ".");
+    return;
+  }
   SceneObject* first = loaded->GetFirstObject();
-  if (!first) return;
+  if (!first) {
+    ReportLeftOut(half, "scene file \"" + path.GetString() + "\" holds no object.");
+    return;
+  }
   // The card gets its own material below; the one it was saved with is not loaded anyway.
   if (Tag* texture = first->GetTag(kTagTexture)) texture->Remove();
   SceneObject* card = doc->InsertObject(first->Remove(), group, nullptr);
@@ -61,8 +85,8 @@ void PlaceCardObject(SIBLDialog& dialog, Document* doc, SceneObject* group,
     // The set is applied all the same; the console tells why this card came out without its
     // material.
     if (const Error error = dialog.CreateLightsmithNodeMaterial(doc, card, kind, entry)) {
-      SiblDiagnostic("Lumivane: no Redshift material for the card \"" + card->GetName() +
-                     "\": " + error.GetMessage());
+      ReportLeftOut("Redshift material for the card \"" + card->GetName() + "\"",
+                    error.GetMessage());
     }
   }
   // With Redshift chosen but not installed the card stays without a material.
@@ -77,13 +101,14 @@ void SIBLDialog::CreateLightsmithObjects(Document* doc, SceneObject* setNull,
   if (!preset) return;
   for (Int32 i = 0; i < preset->lightsmithCount; ++i) {
     const LightsmithEntry& entry = preset->lightsmiths[i];
-    std::unique_ptr<SceneObject> null = SceneObject::Alloc(kObjectNull);
-    if (!null) continue;
-    SceneObject* group = doc->InsertObject(std::move(null), setNull, presetNull);
-    doc->AddUndo(UndoType::kNewObject, group);
-    group->SetName(kLightsmithNullName);
-    PlaceCardObject(*this, doc, group, preset->folder, entry.lsobjectfile, kCardIlluminated, entry);
-    PlaceCardObject(*this, doc, group, preset->folder, entry.lsframefile, kCardFrame, entry);
+    const String entryWhat = EntryWhat(entry, i);
+    SceneObject* group = InsertNull(doc, kLightsmithNullName, setNull, presetNull,
+                                    ", so " + entryWhat + " was left out");
+    if (!group) continue;
+    PlaceCardObject(*this, doc, group, preset->folder, entry.lsobjectfile, kCardIlluminated, entry,
+                    entryWhat);
+    PlaceCardObject(*this, doc, group, preset->folder, entry.lsframefile, kCardFrame, entry,
+                    entryWhat);
     EventAdd();
   }
 }
@@ -92,7 +117,9 @@ void SIBLDialog::CreateLightsmithMaterial(Document* doc, SceneObject* card, Ligh
                                           LightsmithEntry entry) {
   const PresetRecord* preset = CurrentRecord();
   if (!preset) return;
-  std::unique_ptr<Material> material = Material::Alloc(kMaterialStandard);
+  const String cardWhat = "the card \"" + card->GetName() + "\"";
+  std::unique_ptr<Material> material =
+      MadeOrTold(Material::Alloc(kMaterialStandard), "material for " + cardWhat);
   if (!material) return;
   if (kind == kCardIlluminated) {
     material->SetName(kIlluminatedCardMaterialName);
@@ -103,8 +130,8 @@ void SIBLDialog::CreateLightsmithMaterial(Document* doc, SceneObject* card, Ligh
     if (masked) material->SetChannelState(kChannelAlpha, true);
 
     bool imageLinked = false;
-    std::unique_ptr<Shader> image =
-        MakeBitmapShader(JoinSetFile(preset->folder, entry.lsfile), &imageLinked);
+    std::unique_ptr<Shader> image = MakeBitmapShader(JoinSetFile(preset->folder, entry.lsfile),
+                                                     "image shader for " + cardWhat, &imageLinked);
     if (imageLinked) {
       image->GetSettings().SetInt32(kShaderSampling, kShaderSamplingValue);
       material->GetSettings().SetLink(kMaterialLuminanceShader, image.get());
@@ -112,7 +139,8 @@ void SIBLDialog::CreateLightsmithMaterial(Document* doc, SceneObject* card, Ligh
     std::unique_ptr<Shader> mask;
     if (masked) {
       bool maskLinked = false;
-      mask = MakeBitmapShader(JoinSetFile(preset->folder, entry.lsmaskfile), &maskLinked);
+      mask = MakeBitmapShader(JoinSetFile(preset->folder, entry.lsmaskfile),
+                              "mask shader for " + cardWhat, &maskLinked);
       if (maskLinked) material->GetSettings().SetLink(kMaterialAlphaShader, mask.get());
     }
     material->GetSettings().SetVector(kMaterialColor, entry.lscolor);
@@ -130,13 +158,20 @@ void SIBLDialog::CreateLightsmithMaterial(Document* doc, SceneObject* card, Ligh
     material->Message(kMessageUpdate);
   }
 
+  InsertCardMaterial(doc, card, std::move(material));
+}
+
+void InsertCardMaterial(Document* doc, SceneObject* card, std::unique_ptr<Material> material) {
   Material* inserted = doc->InsertMaterial(std::move(material), nullptr);
   doc->AddUndo(UndoType::kNewObject, inserted);
   inserted->Update(true, true);
-  std::unique_ptr<Tag> tag = Tag::Alloc(kTagTexture);
+  const String what = "texture tag on the card \"" + card->GetName() + "\"";
+  std::unique_ptr<Tag> tag =
+      MadeOrTold(Tag::Alloc(kTagTexture), what,
+                 ", so its material \"" + inserted->GetName() + "\" is on no object");
   if (!tag) return;
   tag->SetMaterial(inserted);
-  tag->SetParameter(kTextureTagProjection, kTextureTagProjectionUvw);
+  ParameterWrites(*tag, what).Set(kTextureTagProjection, kTextureTagProjectionUvw);
   doc->AddUndo(UndoType::kChange, card);
   card->InsertTag(std::move(tag));
   card->Message(kMessageUpdate);

@@ -22,31 +22,23 @@ constexpr Int32 kLightTypeOmni = 0;
 constexpr Int32 kLightTypeSpot = 1;
 constexpr Int32 kLightTypeSun = 3;
 
-// A new preset light named `name` of `type`, not yet in a document; null when the host cannot
-// make one.
+// A new light named `name` of `type` (the sun or a preset light), not yet in a document; null
+// when the host cannot make one.
 std::unique_ptr<SceneObject> MakeLight(const String& name, Int32 type, Float brightness,
                                        const Vector& color) {
-  std::unique_ptr<SceneObject> light = SceneObject::Alloc(kObjectLight);
+  const String what = "light \"" + name + "\"";
+  std::unique_ptr<SceneObject> light = MadeOrTold(SceneObject::Alloc(kObjectLight), what);
   if (!light) return nullptr;
   light->SetName(name);
-  light->SetParameter(kLightType, type);
-  light->SetParameter(kLightBrightness, brightness);
-  light->SetParameter(kLightColor, color);
-  light->SetParameter(kLightParam90003, kLightParam90003Value);
+  ParameterWrites writes(*light, what);
+  writes.Set(kLightType, type);
+  // The sun gets 90003 right after its type, a preset light last.
+  const bool sun = type == kLightTypeSun;
+  if (sun) writes.Set(kLightParam90003, kLightParam90003Value);
+  writes.Set(kLightBrightness, brightness);
+  writes.Set(kLightColor, color);
+  if (!sun) writes.Set(kLightParam90003, kLightParam90003Value);
   return light;
-}
-
-// The sun, not yet in a document; null when the host cannot make one. Its type and 90003 are
-// written before brightness and colour, unlike a preset light's.
-std::unique_ptr<SceneObject> MakeSun(Float brightness, const Vector& color) {
-  std::unique_ptr<SceneObject> sun = SceneObject::Alloc(kObjectLight);
-  if (!sun) return nullptr;
-  sun->SetName(kSunName);
-  sun->SetParameter(kLightType, kLightTypeSun);
-  sun->SetParameter(kLightParam90003, kLightParam90003Value);
-  sun->SetParameter(kLightBrightness, brightness);
-  sun->SetParameter(kLightColor, color);
-  return sun;
 }
 
 }  // namespace
@@ -62,7 +54,8 @@ LightPlacement PlaceFromImage(Float u, Float v) {
 bool SIBLDialog::CreateSunLight(Document* doc, SceneObject* setNull, SceneObject* presetNull) {
   const PresetRecord* preset = CurrentRecord();
   if (!preset) return false;
-  std::unique_ptr<SceneObject> made = MakeSun(preset->sunmulti, preset->suncolor);
+  std::unique_ptr<SceneObject> made =
+      MakeLight(kSunName, kLightTypeSun, preset->sunmulti, preset->suncolor);
   if (!made) return false;
   SceneObject* sun = doc->InsertObject(std::move(made), setNull, presetNull);
   doc->AddUndo(UndoType::kNewObject, sun);

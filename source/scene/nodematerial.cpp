@@ -4,6 +4,7 @@
 #include "host/activity.h"
 #include "library/paths.h"
 #include "manager/dialog.h"
+#include "scene/scene_build.h"
 #include "scene/scene_names.h"
 
 namespace lumivane {
@@ -39,9 +40,6 @@ constexpr Int32 kWireMode = 0x101010;
 
 /// Written as 1 on the illuminated card's material; the frame's material keeps its own.
 constexpr Int32 kMaterialParam1180 = 1180;
-
-constexpr Int32 kTextureTagProjection = 1004;
-constexpr Int32 kTextureTagProjectionUvw = 6;
 
 // An error of the card material, made at the caller's line.
 Error CardError(const String& message, Int32 line = __builtin_LINE()) {
@@ -218,7 +216,8 @@ Error SIBLDialog::CreateLightsmithNodeMaterial(Document* doc, SceneObject* card,
     if (const Error error = BuildIlluminatedGraph(graph.GetValue(), entry, preset->folder)) {
       return error;
     }
-    material->SetParameter(kMaterialParam1180, Int32{1});
+    ParameterWrites(*material, "Redshift material for the card \"" + card->GetName() + "\"")
+        .Set(kMaterialParam1180, Int32{1});
     material->SetName(kIlluminatedCardMaterialName);
   } else {
     if (const Error error = BuildFrameGraph(graph.GetValue(), entry)) return error;
@@ -226,16 +225,7 @@ Error SIBLDialog::CreateLightsmithNodeMaterial(Document* doc, SceneObject* card,
     material->SetName(kFrameCardMaterialName);
   }
 
-  Material* inserted = doc->InsertMaterial(std::move(material), nullptr);
-  doc->AddUndo(UndoType::kNewObject, inserted);
-  inserted->Update(true, true);
-  std::unique_ptr<Tag> tag = Tag::Alloc(kTagTexture);
-  if (!tag) return Error();
-  tag->SetMaterial(inserted);
-  tag->SetParameter(kTextureTagProjection, kTextureTagProjectionUvw);
-  doc->AddUndo(UndoType::kChange, card);
-  card->InsertTag(std::move(tag));
-  card->Message(kMessageUpdate);
+  InsertCardMaterial(doc, card, std::move(material));
   return Error();
 }
 

@@ -73,6 +73,23 @@ DomePlan PlanDome(const PresetRecord& preset, SkyKind kind) {
   return {kBackgroundSkyName, preset.bgfile, 1, 0, false, 0.0, 0.0, 0.0, 0.0};
 }
 
+// A new Redshift light named `name` with the values that the sun and the preset lights both
+// get; null when the host cannot make one.
+std::unique_ptr<SceneObject> MakeRedshiftLight(const String& name, Int32 type, const Vector& color,
+                                               Float intensity, Float value10011) {
+  const String what = "Redshift light \"" + name + "\"";
+  std::unique_ptr<SceneObject> light = MadeOrTold(SceneObject::Alloc(kRedshiftLightType), what);
+  if (!light) return nullptr;
+  light->SetName(name);
+  ParameterWrites writes(*light, what);
+  writes.Set(kLightType, type);
+  writes.Set(kLightColor, color);
+  writes.Set(kLightIntensity, intensity);
+  writes.Set(kLightParam10009, Int32{1});
+  writes.Set(kLightParam10011, value10011);
+  return light;
+}
+
 }  // namespace
 
 bool SIBLDialog::ApplyPresetRedshift() {
@@ -90,8 +107,10 @@ bool SIBLDialog::ApplyPresetRedshift() {
     HidePresetObjects(doc, doc->GetFirstObject());
   }
 
-  if (SceneObject* setNull = InsertNull(doc, kSetNullName, nullptr, nullptr)) {
-    SceneObject* presetNull = InsertNull(doc, preset->name, setNull, nullptr);
+  if (SceneObject* setNull =
+          InsertNull(doc, kSetNullName, nullptr, nullptr, ", so the set was not built")) {
+    SceneObject* presetNull =
+        InsertNull(doc, preset->name, setNull, nullptr, ", so the information nulls were left out");
     // Without the set's null the group gets no notes; what follows then goes first under
     // "sIBL_Set".
     if (presetNull) {
@@ -138,7 +157,9 @@ bool SIBLDialog::SetRedshiftRenderEngine(Document* doc) {
       effect->DelBit(kBitVideoPostDisabled);
     }
   } else {
-    std::unique_ptr<VideoPost> made = VideoPost::Alloc(kRedshiftRenderEffectType);
+    std::unique_ptr<VideoPost> made =
+        MadeOrTold(VideoPost::Alloc(kRedshiftRenderEffectType), "Redshift render effect",
+                   ", so the global-illumination option was not set");
     // The engine is switched all the same; Redshift then renders with its own defaults.
     if (!made) return true;
     effect = renderSettings->InsertVideoPost(std::move(made));
@@ -147,7 +168,8 @@ bool SIBLDialog::SetRedshiftRenderEngine(Document* doc) {
   }
 
   doc->AddUndo(UndoType::kChange, effect);
-  effect->SetParameter(kRenderEffectGlobalIllumination, Int32{settings.useGI ? 1 : 0});
+  ParameterWrites(*effect, "Redshift render effect")
+      .Set(kRenderEffectGlobalIllumination, Int32{settings.useGI ? 1 : 0});
   renderSettings->Message(kMessageUpdate);
   RefreshInterface();
   return true;
@@ -157,11 +179,13 @@ bool SIBLDialog::CreateDomeLight(Document* doc, SceneObject* setNull, SceneObjec
                                  SkyKind kind) {
   const PresetRecord* preset = CurrentRecord();
   if (!preset) return false;
-  std::unique_ptr<SceneObject> dome = SceneObject::Alloc(kRedshiftLightType);
-  if (!dome) return false;
-  dome->SetParameter(kLightType, kLightTypeDome);
-
   const DomePlan plan = PlanDome(*preset, kind);
+  const String what = "dome light \"" + plan.name + "\"";
+  std::unique_ptr<SceneObject> dome = MadeOrTold(SceneObject::Alloc(kRedshiftLightType), what);
+  if (!dome) return false;
+  ParameterWrites writes(*dome, what);
+  writes.Set(kLightType, kLightTypeDome);
+
   // The file's existence is not tested: the dome names its image even before the image is
   // there. A name that leads out of the set's folder leaves the dome without an image.
   const HostFilename image =
@@ -172,14 +196,14 @@ bool SIBLDialog::CreateDomeLight(Document* doc, SceneObject* setNull, SceneObjec
   }
 
   dome->SetName(plan.name);
-  dome->SetParameter(kDomeParam12004, plan.param12004);
-  dome->SetParameter(kLightParam10009, plan.param10009);
+  writes.Set(kDomeParam12004, plan.param12004);
+  writes.Set(kLightParam10009, plan.param10009);
   if (plan.hasMultiplier) {
-    dome->SetParameter(kDomeMultiplier, plan.multiplier);
-    dome->SetParameter(kDomeGamma, plan.gamma);
+    writes.Set(kDomeMultiplier, plan.multiplier);
+    writes.Set(kDomeGamma, plan.gamma);
   }
-  for (const Int32 id : kDomeEnvironmentSwitches) dome->SetParameter(id, plan.environmentSwitch);
-  dome->SetParameter(kDomeReflectionSwitch, plan.reflectionSwitch);
+  for (const Int32 id : kDomeEnvironmentSwitches) writes.Set(id, plan.environmentSwitch);
+  writes.Set(kDomeReflectionSwitch, plan.reflectionSwitch);
   dome->SetRelRot(Vector{kPi, 0.0, 0.0});
 
   SceneObject* inserted = doc->InsertObject(std::move(dome), setNull, presetNull);
@@ -191,14 +215,9 @@ bool SIBLDialog::CreateDomeLight(Document* doc, SceneObject* setNull, SceneObjec
 bool SIBLDialog::CreateRedshiftSun(Document* doc, SceneObject* setNull, SceneObject* presetNull) {
   const PresetRecord* preset = CurrentRecord();
   if (!preset) return false;
-  std::unique_ptr<SceneObject> sun = SceneObject::Alloc(kRedshiftLightType);
+  std::unique_ptr<SceneObject> sun = MakeRedshiftLight(kSunName, kLightTypeSun, preset->suncolor,
+                                                       preset->sunmulti, settings.redshiftSunValue);
   if (!sun) return false;
-  sun->SetName(kSunName);
-  sun->SetParameter(kLightType, kLightTypeSun);
-  sun->SetParameter(kLightColor, preset->suncolor);
-  sun->SetParameter(kLightIntensity, preset->sunmulti);
-  sun->SetParameter(kLightParam10009, Int32{1});
-  sun->SetParameter(kLightParam10011, settings.redshiftSunValue);
   // Placed while still outside the document, so the insertion's record covers it.
   const LightPlacement placement = PlaceFromImage(preset->sunu, preset->sunv);
   sun->SetRelRot(Vector{placement.heading, placement.pitch, 0.0});
@@ -215,15 +234,11 @@ bool SIBLDialog::CreateRedshiftLights(Document* doc, SceneObject* setNull,
   bool madeAny = false;
   for (Int32 i = 0; i < preset->lightCount; ++i) {
     const LightEntry& entry = preset->lights[i];
-    std::unique_ptr<SceneObject> light = SceneObject::Alloc(kRedshiftLightType);
+    std::unique_ptr<SceneObject> light = MakeRedshiftLight(
+        entry.lightname, spots ? kLightTypeSpot : kLightTypePoint, entry.lightcolor,
+        entry.lightmulti * (spots ? kSpotIntensityFactor : kPointIntensityFactor),
+        settings.redshiftLightValue);
     if (!light) continue;
-    light->SetName(entry.lightname);
-    light->SetParameter(kLightType, spots ? kLightTypeSpot : kLightTypePoint);
-    light->SetParameter(kLightColor, entry.lightcolor);
-    light->SetParameter(kLightIntensity,
-                        entry.lightmulti * (spots ? kSpotIntensityFactor : kPointIntensityFactor));
-    light->SetParameter(kLightParam10009, Int32{1});
-    light->SetParameter(kLightParam10011, settings.redshiftLightValue);
     const LightPlacement placement = PlaceFromImage(entry.lightu, entry.lightv);
     // A point light shines every way; only a spot needs turning towards the set.
     if (spots) light->SetRelRot(Vector{placement.heading, placement.pitch, 0.0});

@@ -3,6 +3,7 @@
 
 #include "library/paths.h"
 #include "manager/dialog.h"
+#include "scene/scene_build.h"
 
 namespace lumivane {
 namespace {
@@ -64,7 +65,8 @@ Material* SIBLDialog::CreateSkyMaterial(Document* doc, String imageName, String 
                                         SkyKind kind) {
   const PresetRecord* preset = CurrentRecord();
   if (!preset) return nullptr;
-  std::unique_ptr<Material> material = Material::Alloc(kMaterialStandard);
+  const String what = "sky material \"" + materialName + "\"";
+  std::unique_ptr<Material> material = MadeOrTold(Material::Alloc(kMaterialStandard), what);
   if (!material) return nullptr;
   material->SetName(materialName);
   const bool lighting = kind == kSkyEnvironment;
@@ -73,7 +75,10 @@ Material* SIBLDialog::CreateSkyMaterial(Document* doc, String imageName, String 
   material->SetChannelState(kChannelSpecular, false);
 
   std::unique_ptr<Shader> shader = Shader::Alloc(kShaderBitmap);
-  if (!shader) return nullptr;
+  if (!shader) {
+    ReportLeftOut(what, "the host could not create its bitmap shader.");
+    return nullptr;
+  }
   // A missing image (or a name that leads outside the set) leaves the shader without a file;
   // the material is made all the same, so that the set can be mended on disk later.
   const HostFilename path = JoinSetFile(preset->folder, imageName);
@@ -92,7 +97,8 @@ Material* SIBLDialog::CreateSkyMaterial(Document* doc, String imageName, String 
     case kSkyBackground:
       shader->Message(kMessageUpdate);
       material->GetSettings().SetLink(kMaterialColorShader, shader.get());
-      material->SetParameter(kMaterialPreviewSize, PreviewSizeParameter(settings.bgPreviewSize));
+      ParameterWrites(*material, what)
+          .Set(kMaterialPreviewSize, PreviewSizeParameter(settings.bgPreviewSize));
       break;
   }
   material->InsertShader(std::move(shader));
@@ -105,11 +111,13 @@ Material* SIBLDialog::CreateSkyMaterial(Document* doc, String imageName, String 
 }
 
 bool SIBLDialog::AddSkyTextureTag(Document* doc, Material* material, SceneObject* sky) {
-  std::unique_ptr<Tag> tag = Tag::Alloc(kTagTexture);
+  const String what = "texture tag on \"" + sky->GetName() + "\"";
+  std::unique_ptr<Tag> tag = MadeOrTold(Tag::Alloc(kTagTexture), what);
   if (!tag) return false;
   tag->SetMaterial(material);
-  tag->SetParameter(kTextureTagProjection, kTextureTagProjectionSpherical);
-  tag->SetParameter(kTextureTagMirror, kTextureTagMirrored);
+  ParameterWrites writes(*tag, what);
+  writes.Set(kTextureTagProjection, kTextureTagProjectionSpherical);
+  writes.Set(kTextureTagMirror, kTextureTagMirrored);
   doc->AddUndo(UndoType::kChange, sky);
   sky->InsertTag(std::move(tag));
   sky->Message(kMessageUpdate);
@@ -117,13 +125,15 @@ bool SIBLDialog::AddSkyTextureTag(Document* doc, Material* material, SceneObject
 }
 
 bool SIBLDialog::AddSkyCompositingTag(Document* doc, SceneObject* sky, SkyKind kind) {
-  std::unique_ptr<Tag> tag = Tag::Alloc(kCompositingTagType);
+  const String what = "compositing tag on \"" + sky->GetName() + "\"";
+  std::unique_ptr<Tag> tag = MadeOrTold(Tag::Alloc(kCompositingTagType), what);
   if (!tag) return false;
+  ParameterWrites writes(*tag, what);
   for (const CompositingSwitch& s : kCompositingSwitches) {
     const Int32 value = kind == kSkyBackground    ? s.background
                         : kind == kSkyEnvironment ? s.environment
                                                   : s.reflection;
-    if (value >= 0) tag->SetParameter(s.id, value);
+    if (value >= 0) writes.Set(s.id, value);
   }
   doc->AddUndo(UndoType::kChange, sky);
   sky->InsertTag(std::move(tag));

@@ -25,18 +25,22 @@ struct SkyPlan {
 // A sky object, or a sphere with its extras, named `name`; not yet in a document.
 std::unique_ptr<SceneObject> MakeSky(const ManagerSettings& settings, SkyKind kind,
                                      const String& name) {
+  const String what = (settings.useSpheres ? "sphere \"" : "sky object \"") + name + "\"";
   std::unique_ptr<SceneObject> sky =
-      SceneObject::Alloc(settings.useSpheres ? kObjectSphere : kObjectSky);
+      MadeOrTold(SceneObject::Alloc(settings.useSpheres ? kObjectSphere : kObjectSky), what);
   if (!sky) return nullptr;
   if (settings.useSpheres) {
-    sky->SetParameter(kSphereRadius, settings.sphereRadius);
+    ParameterWrites writes(*sky, what);
+    writes.Set(kSphereRadius, settings.sphereRadius);
     if (kind == kSkyBackground) {
-      if (std::unique_ptr<Tag> tag = Tag::Alloc(kBackgroundSphereTagType)) {
-        tag->SetParameter(kBackgroundSphereTagSwitch, Int32{1});
+      const String tagWhat =
+          "tag " + String::FromInt(kBackgroundSphereTagType) + " on \"" + name + "\"";
+      if (std::unique_ptr<Tag> tag = MadeOrTold(Tag::Alloc(kBackgroundSphereTagType), tagWhat)) {
+        ParameterWrites(*tag, tagWhat).Set(kBackgroundSphereTagSwitch, Int32{1});
         sky->InsertTag(std::move(tag));
       }
     } else if (kind == kSkyReflection) {
-      sky->SetParameter(kReflectionSphereSwitch, Int32{0});
+      writes.Set(kReflectionSphereSwitch, Int32{0});
     }
   }
   sky->SetName(name);
@@ -44,15 +48,6 @@ std::unique_ptr<SceneObject> MakeSky(const ManagerSettings& settings, SkyKind ki
 }
 
 }  // namespace
-
-SceneObject* InsertNull(Document* doc, const String& name, SceneObject* parent, SceneObject* pred) {
-  std::unique_ptr<SceneObject> null = SceneObject::Alloc(kObjectNull);
-  if (!null) return nullptr;
-  null->SetName(name);
-  SceneObject* inserted = doc->InsertObject(std::move(null), parent, pred);
-  doc->AddUndo(UndoType::kNewObject, inserted);
-  return inserted;
-}
 
 const PresetRecord* SIBLDialog::CurrentRecord() const {
   if (currentPreset < 0 || currentPreset >= g_presets.GetCount()) return nullptr;
@@ -74,8 +69,14 @@ bool SIBLDialog::ApplyPresetStandard() {
     HidePresetObjects(doc, doc->GetFirstObject());
   }
 
-  if (SceneObject* setNull = InsertNull(doc, kSetNullName, nullptr, nullptr)) {
-    SceneObject* presetNull = InsertNull(doc, preset->name, setNull, nullptr);
+  if (SceneObject* setNull =
+          InsertNull(doc, kSetNullName, nullptr, nullptr, ", so the set was not built")) {
+    const bool skyObjectsWanted =
+        preset->lightsmithCount == 0 && (settings.bgSky || settings.envSky || settings.refSky);
+    SceneObject* presetNull =
+        InsertNull(doc, preset->name, setNull, nullptr,
+                   skyObjectsWanted ? ", so the information nulls and the sky objects were left out"
+                                    : ", so the information nulls were left out");
     const SkyPlan skies[] = {
         {settings.bgSky, preset->bgfile, kBackgroundSkyName, kSkyBackground},
         {settings.envSky, preset->evfile, kEnvironmentSkyName, kSkyEnvironment},
@@ -148,7 +149,8 @@ void SIBLDialog::SetGlobalIllumination(Document* doc, bool on) {
     return;
   }
   if (!on) return;
-  std::unique_ptr<VideoPost> post = VideoPost::Alloc(kGlobalIlluminationType);
+  std::unique_ptr<VideoPost> post =
+      MadeOrTold(VideoPost::Alloc(kGlobalIlluminationType), "global-illumination render effect");
   if (!post) return;
   doc->AddUndo(UndoType::kNewObject, renderSettings->InsertVideoPost(std::move(post)));
   renderSettings->Message(kMessageUpdate);

@@ -156,6 +156,27 @@ TEST_F(SceneCommands, LightsmithCardsFromSceneFiles) {
   EXPECT_EQ(set["rotation"], ordered_json::array({0.0, 0.0, 0.0}));
 }
 
+// A set whose card file has gone is built without that card object, and the console tells
+// the person which one and why; the rest of the set is there.
+TEST_F(SceneCommands, ACardFileThatIsGoneIsToldAndTheRestIsBuilt) {
+  const fs::path set = folder_ / "Cards";
+  fs::copy(Set("Studio_Cards"), set, fs::copy_options::recursive);
+  fs::remove(set / "cards" / "strip.c4d");
+  const auto run = RunHost({"apply", set.string(), "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("Lumivane: no card object of Lightsmith \"Strip\": scene file \"" +
+                         (set / "cards" / "strip.c4d").string() + "\": no such file.\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("Lumivane:", run.err.find("Lumivane:") + 1), std::string::npos)
+      << "one line only: " << run.err;
+  const ordered_json scene = ordered_json::parse(run.out);
+  const ordered_json& groups = scene["objects"][0]["children"];
+  ASSERT_EQ(groups.size(), 5u);
+  EXPECT_EQ(NamesOf(groups[3]["children"]), Names{"strip_frame"});
+  EXPECT_EQ(NamesOf(groups[4]["children"]), (Names{"softbox_frame", "softbox"}));
+}
+
 TEST_F(SceneCommands, ApplyAgainThenClear) {
   // A user's scene with a light of its own.
   test_files::WriteFile(

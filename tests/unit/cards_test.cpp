@@ -89,19 +89,43 @@ TEST_F(Cards, FilesThatGiveNoObjectLeaveTheirHalfOut) {
   WriteFile("set/cards/panel.c4d/inside", "");
   WriteFile("outside.c4d", R"({"lumivaneScene": 1, "objects": [{"type": 5140}]})");
   const Int64 before = LiveElementCount();
-  const std::pair<const char*, const char*> cases[] = {
-      {"missing.c4d", "also-missing.c4d"},
-      {"empty.c4d", "junk.c4d"},
-      {"../outside.c4d", "/etc/passwd"},
-      {"cards/panel.c4d", ""},
+  const std::string object = "Lumivane: no card object of Lightsmith \"Softbox\": ";
+  const std::string frame = "Lumivane: no card frame of Lightsmith \"Softbox\": ";
+  const auto scene = [this](const std::string& name) {
+    return "scene file \"" + PathOf("set/" + name) + "\"";
   };
-  for (const auto& [object, frame] : cases) {
+  struct Case {
+    const char* object;
+    const char* frame;
+    Names lines;
+  };
+  const Case cases[] = {
+      {"missing.c4d",
+       "also-missing.c4d",
+       {object + scene("missing.c4d") + ": no such file.",
+        frame + scene("also-missing.c4d") + ": no such file."}},
+      {"empty.c4d",
+       "junk.c4d",
+       {object + scene("empty.c4d") + " holds no object.",
+        frame + scene("junk.c4d") + ": not JSON text (not a scene file of this format)."}},
+      {"../outside.c4d",
+       "/etc/passwd",
+       {object + "\"../outside.c4d\" names no file in the set's folder.",
+        frame + "\"/etc/passwd\" names no file in the set's folder."}},
+      // An entry that names no frame file asks for none.
+      {"cards/panel.c4d", "", {object + scene("cards/panel.c4d") + ": no such file."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    ClearConsole();
     LightsmithEntry e = entry_;
-    e.lsobjectfile = object;
-    e.lsframefile = frame;
+    e.lsname = "Softbox";
+    e.lsobjectfile = c.object;
+    e.lsframefile = c.frame;
     Create({e});
-    EXPECT_TRUE(Group()->Children().empty()) << object;
-    EXPECT_TRUE(Doc()->Materials().empty()) << object;
+    EXPECT_TRUE(Group()->Children().empty());
+    EXPECT_TRUE(Doc()->Materials().empty());
+    EXPECT_EQ(ConsoleTexts(), c.lines);
     Doc()->DoUndo();
   }
   EXPECT_EQ(LiveElementCount(), before);  // loaded documents are freed with what was left in them
@@ -191,50 +215,68 @@ TEST_F(Cards, RedshiftChosenButMissingGivesNoMaterials) {
 
 TEST_F(Cards, HostFailures) {
   struct Case {
-    const char* what;
     faults::Fault fault;
     Int32 qualifier;
+    std::string line;
     Names groups;
     Names cards;
     Names materials;
   };
   const Case cases[] = {
-      {"group null", faults::Fault::kElementAlloc, kObjectNull, {"Test Set"}, {}, {}},
-      {"scene file",
-       faults::Fault::kSceneLoad,
+      {faults::Fault::kElementAlloc,
+       kObjectNull,
+       "Lumivane: no null \"Lightsmith objects\": the host could not create it, so Lightsmith 1 "
+       "was left out.",
+       {"Test Set"},
+       {},
+       {}},
+      {faults::Fault::kSceneLoad,
        0,
+       "Lumivane: no card object of Lightsmith 1: scene file \"" + PathOf("cards/panel.c4d") +
+           "\": the host cannot load it.",
        {"Test Set", "Lightsmith objects"},
        {"frame"},
        {"sIBL LS frame"}},
-      {"material",
-       faults::Fault::kElementAlloc,
+      {faults::Fault::kElementAlloc,
        kMaterialStandard,
+       "Lumivane: no material for the card \"panel\": the host could not create it.",
        {"Test Set", "Lightsmith objects"},
        {"frame", "panel"},
        {"sIBL LS frame"}},
-      {"texture tag",
-       faults::Fault::kElementAlloc,
+      {faults::Fault::kElementAlloc,
        kTagTexture,
+       "Lumivane: no texture tag on the card \"panel\": the host could not create it, so its "
+       "material \"sIBL LS illum.\" is on no object.",
        {"Test Set", "Lightsmith objects"},
        {"frame", "panel"},
        {"sIBL LS frame", "sIBL LS illum."}},
-      {"shader",
-       faults::Fault::kElementAlloc,
+      {faults::Fault::kElementAlloc,
        kShaderBitmap,
+       "Lumivane: no image shader for the card \"panel\": the host could not create it.",
+       {"Test Set", "Lightsmith objects"},
+       {"frame", "panel"},
+       {"sIBL LS frame", "sIBL LS illum."}},
+      {faults::Fault::kParameterWrite,
+       1004,
+       "Lumivane: no value for parameter 1004 of the texture tag on the card \"panel\": the host "
+       "refused it.",
        {"Test Set", "Lightsmith objects"},
        {"frame", "panel"},
        {"sIBL LS frame", "sIBL LS illum."}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
     NewDocument();
+    ClearConsole();
     faults::Arm(c.fault, 0, 1, c.qualifier);
     Create({entry_});
-    EXPECT_EQ(ChildNames(*Doc(), setNull_), c.groups) << c.what;
-    EXPECT_EQ(EventCount(), c.groups.size() > 1 ? 1 : 0) << c.what;
+    EXPECT_EQ(ChildNames(*Doc(), setNull_), c.groups);
+    EXPECT_EQ(EventCount(), c.groups.size() > 1 ? 1 : 0);
     if (c.groups.size() > 1) {
-      EXPECT_EQ(ChildNames(*Doc(), Group()), c.cards) << c.what;
+      EXPECT_EQ(ChildNames(*Doc(), Group()), c.cards);
     }
-    EXPECT_EQ(MaterialNames(*Doc()), c.materials) << c.what;
+    EXPECT_EQ(MaterialNames(*Doc()), c.materials);
+    EXPECT_EQ(ConsoleTexts(), Names{c.line});
   }
   // Without its texture tag the material stays in the document, on no card.
   NewDocument();
@@ -246,6 +288,17 @@ TEST_F(Cards, HostFailures) {
   faults::Arm(faults::Fault::kElementAlloc, 0, 1, kShaderBitmap);
   Create({entry_});
   EXPECT_TRUE(Doc()->SearchMaterial(kIlluminatedCardMaterialName)->Shaders().empty());
+  // So is a mask shader, with its own line.
+  NewDocument();
+  ClearConsole();
+  entry_.lsmaskfile = "cards/mask.png";
+  faults::Arm(faults::Fault::kElementAlloc, 1, 1, kShaderBitmap);
+  Create({entry_});
+  EXPECT_EQ(Doc()->SearchMaterial(kIlluminatedCardMaterialName)->Shaders().size(), 1u);
+  ASSERT_EQ(ConsoleEntries().size(), 1u);
+  EXPECT_EQ(
+      ConsoleEntries()[0].text,
+      String("Lumivane: no mask shader for the card \"panel\": the host could not create it."));
 }
 
 TEST_F(Cards, UndoFreesTheCardsTakenFromTheFiles) {

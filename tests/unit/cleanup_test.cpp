@@ -14,9 +14,11 @@ class Cleanup : public SceneTest {
     AddObject("sIBL_Sun", kObjectLight, set, preset);
     return set;
   }
-  size_t Records() {
+  // Closes the undo group that the test opened and undoes it: true when there was something
+  // to take back.
+  bool UndoTheGroup() {
     Doc()->EndUndo();
-    return Doc()->UndoStack().empty() ? 0 : Doc()->UndoStack().back().records.size();
+    return Doc()->DoUndo();
   }
 };
 
@@ -28,23 +30,20 @@ TEST_F(Cleanup, SwitchOffLightsOfOneRenderer) {
   SceneObject* off = AddObject("Already off", kObjectLight, redshift);
   off->SetEnabled(false);
   SceneObject* sun = Child(set, "sIBL_Sun");
+  const auto before = SceneJson(*Doc());
 
-  Doc()->StartUndo();
-  SIBLDialog::SwitchOffLights(Doc(), Doc()->GetFirstObject(), false);
-  // Depth first, each object before its children; lights already off are recorded again.
-  EXPECT_EQ(Records(), 3u);
-  EXPECT_EQ(LastUndoGroup(*Doc()),
-            (Names{"CHANGE sIBL_Sun", "CHANGE Already off", "CHANGE User light"}));
-  EXPECT_FALSE(user->GetEnabled());
-  EXPECT_FALSE(sun->GetEnabled());
-  EXPECT_TRUE(redshift->GetEnabled());
-
-  user->SetEnabled(true);
-  Doc()->StartUndo();
-  SIBLDialog::SwitchOffLights(Doc(), Doc()->GetFirstObject(), true);
-  EXPECT_EQ(Records(), 1u);
-  EXPECT_FALSE(redshift->GetEnabled());
-  EXPECT_TRUE(user->GetEnabled());
+  for (const bool forRedshift : {false, true}) {
+    SCOPED_TRACE(forRedshift);
+    Doc()->StartUndo();
+    SIBLDialog::SwitchOffLights(Doc(), Doc()->GetFirstObject(), forRedshift);
+    EXPECT_EQ(user->GetEnabled(), forRedshift);
+    EXPECT_EQ(sun->GetEnabled(), forRedshift);
+    EXPECT_FALSE(off->GetEnabled());
+    EXPECT_EQ(redshift->GetEnabled(), !forRedshift);
+    // One undo switches every light back, at the top level and deep in the hierarchy alike.
+    ASSERT_TRUE(UndoTheGroup());
+    EXPECT_EQ(SceneJson(*Doc()), before);
+  }
 }
 
 TEST_F(Cleanup, DeleteRemovesEveryGroupAndEveryMaterialOfTheNames) {
@@ -61,7 +60,8 @@ TEST_F(Cleanup, DeleteRemovesEveryGroupAndEveryMaterialOfTheNames) {
 
   Doc()->StartUndo();
   SIBLDialog::DeletePresetObjects(Doc());
-  EXPECT_EQ(Records(), 0u);
+  // What is deleted is gone for good: an undo has nothing to take back.
+  EXPECT_FALSE(UndoTheGroup());
   EXPECT_EQ(ChildNames(*Doc(), nullptr), (Names{"Keep me", "User group"}));
   EXPECT_TRUE(user->Children().empty());
   EXPECT_EQ(MaterialNames(*Doc()), (Names{"sibl_bgsky", "User material"}));
@@ -83,32 +83,28 @@ TEST_F(Cleanup, DeleteHierarchyTakesTheFollowingSiblingsToo) {
 TEST_F(Cleanup, HideSwitchesEveryGroupOff) {
   SceneObject* user = AddObject("User group");
   SceneObject* nested = AddSet(user);
+  nested->SetEditorMode(kModeOn);
   SceneObject* hidden = AddSet();
   hidden->SetEditorMode(kModeOff);
   hidden->SetRenderMode(kModeOff);
   SceneObject* inner = AddObject(kSetNullName, kObjectNull, hidden);
+  const auto before = SceneJson(*Doc());
 
   Doc()->StartUndo();
   SIBLDialog::HidePresetObjects(Doc(), Doc()->GetFirstObject());
-  // Two records for each group, also for the one hidden already; none below a group.
-  EXPECT_EQ(Records(), 4u);
   for (const SceneObject* set : {nested, hidden}) {
     EXPECT_EQ(set->GetEditorMode(), kModeOff);
     EXPECT_EQ(set->GetRenderMode(), kModeOff);
     EXPECT_EQ(set->MessageCount(kMessageUpdate), 1);
   }
+  // Nothing below a group is touched.
   EXPECT_EQ(inner->GetEditorMode(), kModeDefault);
   EXPECT_EQ(user->GetEditorMode(), kModeDefault);
   EXPECT_EQ(Child(nested, "sIBL_Sun")->GetRenderMode(), kModeDefault);
 
-  // Undo restores the editor mode as well as the render mode.
-  nested->SetEditorMode(kModeOn);
-  Doc()->StartUndo();
-  SIBLDialog::HidePresetObjects(Doc(), Doc()->GetFirstObject());
-  Doc()->EndUndo();
-  Doc()->DoUndo();
-  EXPECT_EQ(nested->GetEditorMode(), kModeOn);
-  EXPECT_EQ(nested->GetRenderMode(), kModeOff);
+  // One undo gives back the editor mode as well as the render mode of each group.
+  ASSERT_TRUE(UndoTheGroup());
+  EXPECT_EQ(SceneJson(*Doc()), before);
 }
 
 TEST_F(Cleanup, NothingOfThePluginsMeansNothingChanges) {
@@ -119,7 +115,7 @@ TEST_F(Cleanup, NothingOfThePluginsMeansNothingChanges) {
   Doc()->StartUndo();
   SIBLDialog::DeletePresetObjects(Doc());
   SIBLDialog::HidePresetObjects(Doc(), Doc()->GetFirstObject());
-  EXPECT_EQ(Records(), 0u);
+  EXPECT_FALSE(UndoTheGroup());
   EXPECT_EQ(SceneJson(*Doc()), before);
 }
 

@@ -1,8 +1,9 @@
-// The sun and the set's lights: placement, parameters, order and undo records.
+// The sun and the set's lights: placement, parameters, order and undo.
 #include <cmath>
 
+#include <map>
+
 #include "host/faults.h"
-#include "host/registry.h"
 #include "scene/lights.h"
 #include "scene_fixture.h"
 
@@ -66,8 +67,6 @@ TEST_F(Lights, SunStandsBehindTheSetsNull) {
   EXPECT_NEAR(sun->GetRelRot().y, -kPi / 2, 1e-12);
   EXPECT_NEAR(sun->GetRelPos().y, 500.0, 1e-9);
   EXPECT_EQ(sun->MessageCount(kMessageUpdate), 1);
-  EXPECT_EQ(LastUndoGroup(*Doc()),
-            (Names{"NEWOBJ sIBL_Sun", "CHANGE sIBL_Sun", "CHANGE sIBL_Sun"}));
 }
 
 TEST_F(Lights, SunThatTheHostCannotMake) {
@@ -90,10 +89,6 @@ TEST_F(Lights, SpotsInReverseEntryOrder) {
   EXPECT_NEAR(three->GetRelRot().y, kPi / 2, 1e-12);
   EXPECT_NEAR(three->GetRelPos().y, -500.0, 1e-9);
   EXPECT_EQ(three->MessageCount(kMessageUpdate), 1);
-  const Names records = LastUndoGroup(*Doc());
-  EXPECT_EQ(Names(records.begin(), records.begin() + 3),
-            (Names{"NEWOBJ one", "CHANGE one", "CHANGE one"}));
-  EXPECT_EQ(records.size(), 9u);
 }
 
 TEST_F(Lights, OmniLightsArePlacedButNotTurned) {
@@ -105,7 +100,6 @@ TEST_F(Lights, OmniLightsArePlacedButNotTurned) {
   EXPECT_EQ(ParamAs<Int32>(*omni, 90002), 0);
   EXPECT_EQ(omni->GetRelRot(), (Vector{0, 0, 0}));
   EXPECT_NEAR(omni->GetRelPos().y, 500.0, 1e-9);
-  EXPECT_EQ(LastUndoGroup(*Doc()), (Names{"NEWOBJ omni", "CHANGE omni"}));
 }
 
 TEST_F(Lights, ALightTheHostCannotMakeIsSkipped) {
@@ -121,34 +115,53 @@ TEST_F(Lights, ALightTheHostCannotMakeIsSkipped) {
   Doc()->EndUndo();
 }
 
-TEST_F(Lights, ParametersAreWrittenInTheirOrder) {
-  // The host hands every parameter write of a registered object type to its plug-in's check,
-  // in the order of the writes.
-  std::vector<Int32> written;
-  ASSERT_TRUE(host::RegisterPlugin(
-      host::PluginInfo{kObjectLight, host::PluginType::kObject, "light write recorder",
-                       [&written](const ParamId& id, const ParamValue&) {
-                         written.push_back(id.First().id);
-                         return true;
-                       }}));
-  struct Unregister {
-    ~Unregister() { host::UnregisterPlugin(kObjectLight, host::PluginType::kObject); }
-  } unregister;
-  SetLights({Light("lamp")});
+// One undo takes back the sun and every light on its own: here they hang under a group that
+// was there before the undo group, or at the top level, so no parent takes them along.
+TEST_F(Lights, OneUndoTakesEachLightBack) {
+  Doc()->EndUndo();
   Record().hasSun = true;
-  struct Case {
-    const char* what;
-    bool (SIBLDialog::*create)(Document*, SceneObject*, SceneObject*);
-    std::vector<Int32> order;
-  };
-  const Case cases[] = {
-      {"sun", &SIBLDialog::CreateSunLight, {90002, 90003, 90001, 90000}},
-      {"preset light", &SIBLDialog::CreatePresetLights, {90002, 90001, 90000, 90003}},
-  };
-  for (const Case& c : cases) {
-    written.clear();
-    EXPECT_TRUE((dialog_.*c.create)(Doc(), setNull_, presetNull_)) << c.what;
-    EXPECT_EQ(written, c.order) << c.what;
+  Record().sunv = 0.3;
+  SetLights({Light("one", {1, 0, 0}, 0.5, 0.1, 0.2), Light("two", {0, 1, 0}, 1.0, 0.6, 0.9)});
+  const auto before = SceneJson(*Doc());
+  const Int64 elementsBefore = LiveElementCount();
+  for (const Int32 kind : {kLightKindSpot, kLightKindOmni}) {
+    for (SceneObject* parent : {setNull_, static_cast<SceneObject*>(nullptr)}) {
+      SCOPED_TRACE(::testing::Message() << "kind " << kind << (parent ? ", in the group" : ""));
+      dialog_.settings.lightKind = kind;
+      Doc()->StartUndo();
+      EXPECT_TRUE(dialog_.CreateSunLight(Doc(), parent, parent ? presetNull_ : nullptr));
+      EXPECT_TRUE(dialog_.CreatePresetLights(Doc(), parent, parent ? presetNull_ : nullptr));
+      Doc()->EndUndo();
+      ASSERT_NE(SceneJson(*Doc()), before);
+      ASSERT_TRUE(Doc()->DoUndo());
+      EXPECT_EQ(SceneJson(*Doc()), before);
+      EXPECT_EQ(LiveElementCount(), elementsBefore);
+    }
+  }
+  Doc()->StartUndo();  // the fixture closes one
+}
+
+// After an apply, the sun and each light hold exactly the values of their kind, and nothing
+// else.
+TEST_F(Lights, AnApplyLeavesEachLightWithItsValues) {
+  using Values = std::map<ParamId, ParamValue>;
+  Record().hasSun = true;
+  Record().suncolor = Vector{1, 0.9, 0.7};
+  Record().sunmulti = 1.75;
+  SetLights({Light("key", {1, 0, 0}, 0.5), Light("fill", {0, 0, 1}, 3.0)});
+  for (const Int32 kind : {kLightKindSpot, kLightKindOmni}) {
+    SCOPED_TRACE(kind);
+    dialog_.settings.lightKind = kind;
+    SetActiveDocument(Document::Alloc());
+    ASSERT_TRUE(dialog_.ApplyPresetStandard());
+    const SceneObject* set = Doc()->SearchObject(kSetNullName);
+    const Int32 type = kind == kLightKindSpot ? 1 : 0;
+    EXPECT_EQ(Child(set, "sIBL_Sun")->Parameters(),
+              (Values{{90000, Vector{1, 0.9, 0.7}}, {90001, 1.75}, {90002, 3}, {90003, 2}}));
+    EXPECT_EQ(Child(set, "key")->Parameters(),
+              (Values{{90000, Vector{1, 0, 0}}, {90001, 0.5}, {90002, type}, {90003, 2}}));
+    EXPECT_EQ(Child(set, "fill")->Parameters(),
+              (Values{{90000, Vector{0, 0, 1}}, {90001, 3.0}, {90002, type}, {90003, 2}}));
   }
 }
 

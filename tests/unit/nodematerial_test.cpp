@@ -384,6 +384,22 @@ TEST_F(NodeCards, MaterialWithoutTextureTagStaysInTheDocument) {
   Doc()->EndUndo();
   EXPECT_EQ(LastUndoGroup(*Doc()), Names{"NEWOBJ sIBL LS illum."});
   Doc()->StartUndo();
+  ASSERT_EQ(ConsoleEntries().size(), 1u);
+  EXPECT_EQ(ConsoleEntries()[0].text,
+            String("Lumivane: no texture tag on the card \"card\": the host could not create it, "
+                   "so its material \"sIBL LS illum.\" is on no object."));
+}
+
+TEST_F(NodeCards, RefusedParameterIsToldAndTheMaterialIsMade) {
+  host::faults::Arm(Fault::kParameterWrite, 0, 1, 1180);
+  EXPECT_FALSE(Make(kCardIlluminated));
+  ASSERT_EQ(MaterialNames(*Doc()), Names{"sIBL LS illum."});
+  EXPECT_EQ(Doc()->Materials()[0]->GetParameter(1180), nullptr);
+  EXPECT_EQ(card_->GetFirstTag()->GetMaterial(), Doc()->Materials()[0].get());
+  ASSERT_EQ(ConsoleEntries().size(), 1u);
+  EXPECT_EQ(ConsoleEntries()[0].text,
+            String("Lumivane: no value for parameter 1180 of the Redshift material for the card "
+                   "\"card\": the host refused it."));
 }
 
 // ---- The cards of a Redshift apply

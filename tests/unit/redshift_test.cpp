@@ -1,7 +1,6 @@
 // Applying a set for Redshift: render engine and render effect, dome lights, sun and lights,
 // the group of nulls, and undo.
 #include <algorithm>
-#include <iterator>
 
 #include "host/dump.h"
 #include "host/faults.h"
@@ -296,7 +295,9 @@ TEST_F(Redshift, WithoutTheSetNullNothingIsBuiltAndTheEngineAnswers) {
   }
 }
 
-TEST_F(Redshift, FailedElementsAreSkippedAndTheRestIsMade) {
+// A part that the host refuses is left out, one console line says which, and everything else
+// is still built.
+TEST_F(Redshift, EveryPartLeftOutIsToldAndTheRestIsBuilt) {
   Record().hasSun = true;
   SetLights({Light("first"), Light("second")});
   const Names all{"Important! Do not rename any of these objects!!",
@@ -308,35 +309,68 @@ TEST_F(Redshift, FailedElementsAreSkippedAndTheRestIsMade) {
                   "sIBL_RESky",
                   "sIBL_ENSky",
                   "sIBL_BGSky"};
-  const auto without = [&all](const std::string& name) {
-    Names rest;
-    std::copy_if(all.begin(), all.end(), std::back_inserter(rest),
-                 [&name](const std::string& n) { return n != name; });
-    return rest;
-  };
   struct Case {
-    Int32 type;
-    Int32 skip;  // calls of that type that still succeed
-    std::string missing;
+    std::vector<Arming> faults;
+    std::string line;
+    Names missing;  // children of "sIBL_Set" that are not built
   };
+  constexpr auto kElement = host::faults::Fault::kElementAlloc;
+  constexpr auto kWrite = host::faults::Fault::kParameterWrite;
   // Nulls are made "sIBL_Set", set's null, renderer note, warning; Redshift lights are made
   // background, environment and reflection dome, sun, then the entries from the first.
   const Case cases[] = {
-      {kObjectNull, 2, "Using Redshift"},
-      {kObjectNull, 3, "Important! Do not rename any of these objects!!"},
-      {1036751, 1, "sIBL_ENSky"},
-      {1036751, 3, "sIBL_Sun"},
-      {1036751, 4, "first"},
+      {{{kElement, kObjectNull, 1}},
+       "Lumivane: no null \"Test Set\": the host could not create it, so the information nulls "
+       "were left out.",
+       {"Important! Do not rename any of these objects!!", "Using Redshift", "Test Set"}},
+      {{{kElement, kObjectNull, 2}},
+       "Lumivane: no null \"Using Redshift\": the host could not create it.",
+       {"Using Redshift"}},
+      {{{kElement, kObjectNull, 3}},
+       "Lumivane: no null \"Important! Do not rename any of these objects!!\": the host could "
+       "not create it.",
+       {"Important! Do not rename any of these objects!!"}},
+      {{{kElement, 1036751, 1}},
+       "Lumivane: no dome light \"sIBL_ENSky\": the host could not create it.",
+       {"sIBL_ENSky"}},
+      {{{kElement, 1036751, 3}},
+       "Lumivane: no Redshift light \"sIBL_Sun\": the host could not create it.",
+       {"sIBL_Sun"}},
+      {{{kElement, 1036751, 4}},
+       "Lumivane: no Redshift light \"first\": the host could not create it.",
+       {"first"}},
+      {{{kElement, 1036219}},
+       "Lumivane: no Redshift render effect: the host could not create it, so the "
+       "global-illumination option was not set.",
+       {}},
+      {{{kWrite, 60007}},
+       "Lumivane: no value for parameter 60007 of the Redshift render effect: the host refused "
+       "it.",
+       {}},
+      // The background dome has neither multiplier nor gamma.
+      {{{kWrite, 12024}, {kWrite, 12002}},
+       "Lumivane: no values for parameters 12024, 12002 of the dome light \"sIBL_ENSky\": the "
+       "host refused them.",
+       {}},
+      {{{kWrite, 11004, 2}},
+       "Lumivane: no value for parameter 11004 of the Redshift light \"second\": the host "
+       "refused it.",
+       {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.missing);
+    SCOPED_TRACE(c.line);
     SetActiveDocument(Document::Alloc());
-    host::faults::Reset();
-    host::faults::Arm(host::faults::Fault::kElementAlloc, c.skip, 1, c.type);
+    ClearConsole();
+    ArmAll(c.faults);
+    const std::string before = SceneJson(*Doc()).dump();
     const Int64 elementsBefore = LiveElementCount();
     ASSERT_TRUE(dialog_.ApplyPresetRedshift());
-    EXPECT_EQ(ChildNames(*Doc(), SetNull()), without(c.missing));
+
+    ASSERT_EQ(ConsoleTexts(), Names{c.line});
+    EXPECT_STREQ(ConsoleEntries()[0].module, "sibl");
+    EXPECT_EQ(ChildNames(*Doc(), SetNull()), Without(all, c.missing));
     ASSERT_TRUE(Doc()->DoUndo());
+    EXPECT_EQ(SceneJson(*Doc()).dump(), before);
     EXPECT_EQ(LiveElementCount(), elementsBefore);
   }
 }

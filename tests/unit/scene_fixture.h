@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "host/console.h"
 #include "host/document.h"
 #include "host/dump.h"
+#include "host/faults.h"
 #include "manager/dialog.h"
 #include "scene/scene_names.h"
 #include "temp_folder.h"
@@ -133,6 +137,36 @@ inline std::vector<std::string> LastUndoGroup(const Document& doc) {
                     (element ? element->GetName() : r.elementName).ToUtf8());
   }
   return lines;
+}
+
+/// `all` without the names in `missing`, in the order of `all`.
+inline Names Without(const Names& all, const Names& missing) {
+  Names rest;
+  std::copy_if(all.begin(), all.end(), std::back_inserter(rest), [&missing](const std::string& n) {
+    return std::find(missing.begin(), missing.end(), n) == missing.end();
+  });
+  return rest;
+}
+
+/// One host fault of a test case: `skip` calls of the service pass, the next one fails.
+struct Arming {
+  host::faults::Fault fault;
+  Int32 qualifier;
+  Int32 skip = 0;
+};
+
+inline void ArmAll(const std::vector<Arming>& faults) {
+  host::faults::Reset();
+  for (const Arming& a : faults) host::faults::Arm(a.fault, a.skip, 1, a.qualifier);
+}
+
+/// The texts of the console's lines, in order.
+inline Names ConsoleTexts() {
+  Names texts;
+  for (const host::ConsoleEntry& entry : host::ConsoleEntries()) {
+    texts.push_back(entry.text.ToUtf8());
+  }
+  return texts;
 }
 
 template <typename T>

@@ -275,6 +275,10 @@ TEST_F(StandardApply, WithoutTheSetNullOnlyTheEarlyStepsTakeEffect) {
   EXPECT_TRUE(Doc()->Materials().empty());
   EXPECT_TRUE(Doc()->GetActiveRenderSettings()->VideoPosts().empty());
   EXPECT_EQ(EventCount(), 1);
+  ASSERT_EQ(ConsoleEntries().size(), 1u);
+  EXPECT_EQ(ConsoleEntries()[0].text,
+            String("Lumivane: no null \"sIBL_Set\": the host could not create it, so the set was "
+                   "not built."));
 }
 
 TEST_F(StandardApply, WithoutTheSetsNullEverythingGoesFirstUnderTheGroup) {
@@ -289,66 +293,167 @@ TEST_F(StandardApply, WithoutTheSetsNullEverythingGoesFirstUnderTheGroup) {
   }
 }
 
-TEST_F(StandardApply, FailedElementsAreSkippedAndTheRestIsMade) {
+// A part that the host refuses is left out, one console line says which, and everything else
+// is still built.
+TEST_F(StandardApply, EveryPartLeftOutIsToldAndTheRestIsBuilt) {
+  Record().hasSun = true;
+  SetLights({Light("lamp")});
+  const Names all{"Important! Do not rename any of these objects!!",
+                  "Using C4D standard renderer",
+                  "Test Set",
+                  "lamp",
+                  "sIBL_Sun",
+                  "sIBL_RESky",
+                  "sIBL_ENSky",
+                  "sIBL_BGSky"};
   struct Case {
-    Int32 type;
-    Int32 skip;
-    Names children;
+    std::vector<Arming> faults;
+    std::string line;
+    Names missing;  // children of "sIBL_Set" that are not built
     size_t materials;
     std::vector<Int32> bgTags;
     bool spheres = false;
   };
-  const Names head{"Important! Do not rename any of these objects!!", "Using C4D standard renderer",
-                   "Test Set"};
-  auto with = [&](Names tail) {
-    Names all = head;
-    all.insert(all.end(), tail.begin(), tail.end());
-    return all;
-  };
+  constexpr auto kElement = faults::Fault::kElementAlloc;
+  constexpr auto kWrite = faults::Fault::kParameterWrite;
+  const std::vector<Int32> bothTags{5637, kTagTexture};
   const Case cases[] = {
       // The first sky object (background) fails: its material is made without tags.
-      {kObjectSky, 0, with({"sIBL_RESky", "sIBL_ENSky"}), 3, {}},
-      {kMaterialStandard, 0, with({"sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}), 2, {5637}},
-      {kShaderBitmap, 0, with({"sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}), 2, {5637}},
-      {kTagTexture, 0, with({"sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}), 3, {5637}},
-      {5637, 0, with({"sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}), 3, {kTagTexture}},
-      {kGlobalIllumination,
-       0,
-       with({"sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}),
+      {{{kElement, kObjectSky}},
+       "Lumivane: no sky object \"sIBL_BGSky\": the host could not create it.",
+       {"sIBL_BGSky"},
        3,
-       {5637, kTagTexture}},
-      // Nulls are made "sIBL_Set", set's null, renderer note, warning: each note on its own.
-      {kObjectNull,
+       {}},
+      {{{kElement, kMaterialStandard}},
+       "Lumivane: no sky material \"sIBL_BGSky\": the host could not create it.",
+       {},
        2,
-       {"Important! Do not rename any of these objects!!", "Test Set", "sIBL_RESky", "sIBL_ENSky",
-        "sIBL_BGSky"},
+       {5637}},
+      {{{kElement, kShaderBitmap}},
+       "Lumivane: no sky material \"sIBL_BGSky\": the host could not create its bitmap shader.",
+       {},
+       2,
+       {5637}},
+      {{{kElement, kTagTexture}},
+       "Lumivane: no texture tag on \"sIBL_BGSky\": the host could not create it.",
+       {},
        3,
-       {5637, kTagTexture}},
-      {kObjectNull,
+       {5637}},
+      {{{kElement, 5637}},
+       "Lumivane: no compositing tag on \"sIBL_BGSky\": the host could not create it.",
+       {},
        3,
-       {"Using C4D standard renderer", "Test Set", "sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"},
+       {kTagTexture}},
+      {{{kElement, kGlobalIllumination}},
+       "Lumivane: no global-illumination render effect: the host could not create it.",
+       {},
        3,
-       {5637, kTagTexture}},
+       bothTags},
+      // Nulls are made "sIBL_Set", set's null, renderer note, warning. Without the set's null
+      // there are no notes and no sky objects; the materials are made without tags.
+      {{{kElement, kObjectNull, 1}},
+       "Lumivane: no null \"Test Set\": the host could not create it, so the information nulls "
+       "and the sky objects were left out.",
+       {"Important! Do not rename any of these objects!!", "Using C4D standard renderer",
+        "Test Set", "sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"},
+       3,
+       {}},
+      {{{kElement, kObjectNull, 2}},
+       "Lumivane: no null \"Using C4D standard renderer\": the host could not create it.",
+       {"Using C4D standard renderer"},
+       3,
+       bothTags},
+      {{{kElement, kObjectNull, 3}},
+       "Lumivane: no null \"Important! Do not rename any of these objects!!\": the host could "
+       "not create it.",
+       {"Important! Do not rename any of these objects!!"},
+       3,
+       bothTags},
+      // The sun is made before the set's lights.
+      {{{kElement, kObjectLight}},
+       "Lumivane: no light \"sIBL_Sun\": the host could not create it.",
+       {"sIBL_Sun"},
+       3,
+       bothTags},
+      {{{kElement, kObjectLight, 1}},
+       "Lumivane: no light \"lamp\": the host could not create it.",
+       {"lamp"},
+       3,
+       bothTags},
       // The background sphere fails: its material is made without tags.
-      {kObjectSphere, 0, with({"sIBL_RESky", "sIBL_ENSky"}), 3, {}, true},
+      {{{kElement, kObjectSphere}},
+       "Lumivane: no sphere \"sIBL_BGSky\": the host could not create it.",
+       {"sIBL_BGSky"},
+       3,
+       {},
+       true},
       // The background sphere without its own tag still gets the material's tags.
-      {5612, 0, with({"sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}), 3, {5637, kTagTexture}, true},
+      {{{kElement, 5612}},
+       "Lumivane: no tag 5612 on \"sIBL_BGSky\": the host could not create it.",
+       {},
+       3,
+       bothTags,
+       true},
+      // Refused parameter writes leave every element in place, each write that took included.
+      {{{kWrite, 90001}},
+       "Lumivane: no value for parameter 90001 of the light \"sIBL_Sun\": the host refused it.",
+       {},
+       3,
+       bothTags},
+      {{{kWrite, 1002}, {kWrite, 1003}},
+       "Lumivane: no values for parameters 1002, 1003 of the compositing tag on \"sIBL_BGSky\": "
+       "the host refused them.",
+       {},
+       3,
+       bothTags},
+      {{{kWrite, 1014}},
+       "Lumivane: no value for parameter 1014 of the texture tag on \"sIBL_BGSky\": the host "
+       "refused it.",
+       {},
+       3,
+       bothTags},
+      {{{kWrite, 500}},
+       "Lumivane: no value for parameter 500 of the sky material \"sIBL_BGSky\": the host "
+       "refused it.",
+       {},
+       3,
+       bothTags},
+      {{{kWrite, 1110, 2}},
+       "Lumivane: no value for parameter 1110 of the sphere \"sIBL_RESky\": the host refused "
+       "it.",
+       {},
+       3,
+       {5637, kTagTexture, 5612},
+       true},
+      // The sphere's tag takes its 1001 before any compositing tag is made.
+      {{{kWrite, 1001}},
+       "Lumivane: no value for parameter 1001 of the tag 5612 on \"sIBL_BGSky\": the host "
+       "refused it.",
+       {},
+       3,
+       {5637, kTagTexture, 5612},
+       true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "type " << c.type << ", skip " << c.skip);
+    SCOPED_TRACE(c.line);
     SetActiveDocument(Document::Alloc());
-    faults::Reset();
+    ClearConsole();
     dialog_.settings.useSpheres = c.spheres;
-    faults::Arm(faults::Fault::kElementAlloc, c.skip, 1, c.type);
+    ArmAll(c.faults);
+    const auto before = SceneJson(*Doc());
     const Int64 elementsBefore = LiveElementCount();
     ASSERT_TRUE(dialog_.ApplyPresetStandard());
-    EXPECT_EQ(SetChildren(), c.children);
+
+    ASSERT_EQ(ConsoleTexts(), Names{c.line});
+    EXPECT_STREQ(ConsoleEntries()[0].module, "sibl");
+    EXPECT_EQ(SetChildren(), Without(all, c.missing));
     EXPECT_EQ(Doc()->Materials().size(), c.materials);
     if (const SceneObject* bg = Child(Set(), "sIBL_BGSky")) {
       EXPECT_EQ(TagTypes(*bg), c.bgTags);
     }
     // Nothing half-made is left behind: one undo frees all that the apply made.
     ASSERT_TRUE(Doc()->DoUndo());
+    EXPECT_EQ(SceneJson(*Doc()), before);
     EXPECT_EQ(LiveElementCount(), elementsBefore);
   }
 }
