@@ -41,12 +41,18 @@ TEST_F(SceneCommands, HugeNumbersGiveScenesThatLoadBack) {
       {"apply", Set("Studio_Cards"), "--lightsmithScale", "1e308", "--out", Temp("scaled.c4d")});
   const ordered_json infinite = {{"float", "inf"}};
   const auto softboxScale = [](const ordered_json& set) {
+    if (set["children"].size() < 5) {
+      ADD_FAILURE() << "no fifth child in " << set.dump();
+      return ordered_json();
+    }
     return ChildNamed(set["children"][4], "softbox")["scale"];
   };
+  ASSERT_FALSE(scaled["objects"].empty());
   EXPECT_EQ(softboxScale(scaled["objects"][0]),
             ordered_json::array({infinite, infinite, infinite}));
   // Loaded back under a second apply, which hides the first set.
   const ordered_json loaded = Scene({"apply", Set("Harbour_Dawn"), "--scene", Temp("scaled.c4d")});
+  ASSERT_GE(loaded["objects"].size(), 2u);
   EXPECT_EQ(softboxScale(loaded["objects"][1]), softboxScale(scaled["objects"][0]));
 }
 
@@ -82,14 +88,17 @@ TEST_F(SceneCommands, ApplyASetWithLights) {
                    "sIBL_ENSky", "sIBL_BGSky"}));
   EXPECT_NEAR(set["rotation"][0].get<double>(), (0.6 - 0.25) * 2 * M_PI - M_PI, 1e-12);
   const ordered_json& bg = ChildNamed(set, "sIBL_BGSky");
+  ASSERT_GE(bg["tags"].size(), 2u);
   EXPECT_EQ(bg["tags"][0]["type"], 5637);
   EXPECT_EQ(bg["tags"][1]["material"], "sIBL_BGSky");
-  EXPECT_EQ(NamesOf(scene["materials"]), (Names{"sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}));
+  ASSERT_EQ(NamesOf(scene["materials"]), (Names{"sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}));
   const ordered_json& bgMaterial = scene["materials"][2];
   EXPECT_EQ(bgMaterial["entries"]["8000"], 0);
+  ASSERT_FALSE(bgMaterial["shaders"].empty());
   EXPECT_NE(
       bgMaterial["shaders"][0]["entries"]["1000"].get<std::string>().find("Glacier_Lights_bg.png"),
       std::string::npos);
+  ASSERT_FALSE(scene["renderSettings"]["videoPosts"].empty());
   EXPECT_EQ(scene["renderSettings"]["videoPosts"][0]["type"], 1021096);
   EXPECT_EQ(scene["renderSettings"]["videoPosts"][0]["enabled"], true);
 }
@@ -104,10 +113,14 @@ TEST_F(SceneCommands, OddNamesSaveAsTheyAre) {
   ASSERT_TRUE(fs::is_regular_file(out));
   EXPECT_EQ(folder_.EntryCount(), 2u);  // the set and the scene
   const std::string prefix = (folder_ / "\\xFF set/").string();
+  ASSERT_EQ(shown["materials"].size(), 3u);
+  ASSERT_FALSE(shown["materials"][2]["shaders"].empty());
   const std::string bgFile = shown["materials"][2]["shaders"][0]["entries"]["1000"];
   EXPECT_EQ(bgFile.rfind(prefix, 0), 0u) << bgFile;
 
   const ordered_json saved = ordered_json::parse(test_files::ReadFile(out));
+  ASSERT_EQ(saved["materials"].size(), 3u);
+  ASSERT_FALSE(saved["materials"][2]["shaders"].empty());
   const std::string stored = saved["materials"][2]["shaders"][0]["entries"]["1000"]["path"];
   EXPECT_EQ(stored, bgFile);
   EXPECT_EQ(host::HostFilename(host::String::FromUtf8(stored)).GetBytes(),
@@ -121,6 +134,7 @@ TEST_F(SceneCommands, ALightNamedSunBecomesTheSun) {
   const ordered_json promoted = Scene({"apply", Set("Dune_Noon"), "--no-bgSky", "--no-refSky"});
   Names expected = head;
   expected.insert(expected.end(), {"Sky fill", "sIBL_Sun", "sIBL_ENSky"});
+  ASSERT_FALSE(promoted["objects"].empty());
   EXPECT_EQ(NamesOf(promoted["objects"][0]["children"]), expected);
   const ordered_json& sun = ChildNamed(promoted["objects"][0], "sIBL_Sun");
   EXPECT_EQ(sun["params"]["90002"], 3);
@@ -132,24 +146,26 @@ TEST_F(SceneCommands, ALightNamedSunBecomesTheSun) {
                                    "--no-refSky", "--lightKind", "omni"});
   expected = head;
   expected.insert(expected.end(), {"Sun", "Sky fill", "sIBL_ENSky"});
+  ASSERT_FALSE(kept["objects"].empty());
   EXPECT_EQ(NamesOf(kept["objects"][0]["children"]), expected);
   EXPECT_EQ(ChildNamed(kept["objects"][0], "Sun")["params"]["90002"], 0);
 }
 
 TEST_F(SceneCommands, LightsmithCardsFromSceneFiles) {
   const ordered_json scene = Scene({"apply", Set("Studio_Cards"), "--lightsmithScale", "40"});
+  ASSERT_FALSE(scene["objects"].empty());
   const ordered_json& set = scene["objects"][0];
-  EXPECT_EQ(NamesOf(set["children"]),
+  ASSERT_EQ(NamesOf(set["children"]),
             (Names{"Important! Do not rename any of these objects!!", "Using C4D standard renderer",
                    "Studio Cards", "Lightsmith objects", "Lightsmith objects"}));
   const ordered_json& strip = set["children"][3];
   const ordered_json& softbox = set["children"][4];
-  EXPECT_EQ(NamesOf(strip["children"]), (Names{"strip_frame", "strip"}));
-  EXPECT_EQ(NamesOf(softbox["children"]), (Names{"softbox_frame", "softbox"}));
+  ASSERT_EQ(NamesOf(strip["children"]), (Names{"strip_frame", "strip"}));
+  ASSERT_EQ(NamesOf(softbox["children"]), (Names{"softbox_frame", "softbox"}));
   EXPECT_EQ(softbox["children"][1]["scale"], ordered_json::array({80.0, 80.0, 80.0}));
   EXPECT_EQ(strip["children"][1]["scale"], ordered_json::array({60.0, 60.0, 60.0}));
   EXPECT_EQ(NamesOf(softbox["children"][1]["children"]), Names{"Softbox mount"});
-  EXPECT_EQ(NamesOf(scene["materials"]),
+  ASSERT_EQ(NamesOf(scene["materials"]),
             (Names{"sIBL LS frame", "sIBL LS illum.", "sIBL LS frame", "sIBL LS illum.",
                    "sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}));
   EXPECT_EQ(scene["materials"][3]["entries"]["8007"], 1);  // the softbox's mask shader
@@ -171,6 +187,7 @@ TEST_F(SceneCommands, ACardFileThatIsGoneIsToldAndTheRestIsBuilt) {
   EXPECT_EQ(run.err.find("Lumivane:", run.err.find("Lumivane:") + 1), std::string::npos)
       << "one line only: " << run.err;
   const ordered_json scene = ordered_json::parse(run.out);
+  ASSERT_FALSE(scene["objects"].empty());
   const ordered_json& groups = scene["objects"][0]["children"];
   ASSERT_EQ(groups.size(), 5u);
   EXPECT_EQ(NamesOf(groups[3]["children"]), Names{"strip_frame"});
@@ -188,7 +205,7 @@ TEST_F(SceneCommands, ApplyAgainThenClear) {
       0);
   const ordered_json hidden =
       Scene({"apply", Set("Glacier_Lights"), "--scene", Temp("one.c4d"), "--out", Temp("two.c4d")});
-  EXPECT_EQ(NamesOf(hidden["objects"]), (Names{"sIBL_Set", "sIBL_Set", "Key light"}));
+  ASSERT_EQ(NamesOf(hidden["objects"]), (Names{"sIBL_Set", "sIBL_Set", "Key light"}));
   EXPECT_EQ(hidden["objects"][0]["editorVisibility"], 2);
   EXPECT_EQ(hidden["objects"][1]["editorVisibility"], 1);
   EXPECT_EQ(hidden["objects"][1]["renderVisibility"], 1);
@@ -210,13 +227,15 @@ TEST_F(SceneCommands, OptionsReachTheApply) {
   const ordered_json scene = Scene({"apply", Set("Harbour_Dawn"), "--useSpheres", "--sphereRadius",
                                     "200", "--bgPreviewSize", "256", "--no-useGI",
                                     "--no-rotateToNorth", "--no-createLights", "--no-createSun"});
+  ASSERT_FALSE(scene["objects"].empty());
   const ordered_json& set = scene["objects"][0];
   EXPECT_EQ(set["rotation"], ordered_json::array({0.0, 0.0, 0.0}));
-  EXPECT_EQ(NamesOf(set["children"]),
+  ASSERT_EQ(NamesOf(set["children"]),
             (Names{"Important! Do not rename any of these objects!!", "Using C4D standard renderer",
                    "Harbour Dawn", "sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}));
   EXPECT_EQ(set["children"][5]["type"], 5160);
   EXPECT_EQ(set["children"][5]["params"]["1110"], 200.0);
+  ASSERT_GE(scene["materials"].size(), 3u);
   EXPECT_EQ(scene["materials"][2]["params"]["500"], 8);
   EXPECT_TRUE(scene["renderSettings"]["videoPosts"].empty());
 }

@@ -240,7 +240,7 @@ TEST_F(Session, ApplyOnBothRoadsAndUndo) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Print("window")["open"], false);  // applying closes the manager
   const Json& standard = Print("scene", 0);
-  EXPECT_EQ(TopObjects(standard), std::vector<std::string>{"sIBL_Set"});
+  ASSERT_EQ(TopObjects(standard), std::vector<std::string>{"sIBL_Set"});
   EXPECT_NE(standard["objects"][0].dump().find("\"Glacier Lights\""), std::string::npos);
   EXPECT_EQ(Print("scene", 1)["objects"], Json::array());
   EXPECT_EQ(Print("scene", 1)["materials"], Json::array());
@@ -316,7 +316,10 @@ TEST_F(Session, EditWithSiblEditOnAWindowsHost) {
                           {"argument", ibl.string()},
                           {"started", true}}}));
   EXPECT_EQ(ReadFile(editor / "argument.txt"), "1|" + ibl.string());
-  const Json& file = Print("window")["menus"][0]["entries"];
+  const Json& menus = Print("window")["menus"];
+  ASSERT_FALSE(menus.empty());
+  const Json& file = menus[0]["entries"];
+  ASSERT_GE(file.size(), 3u);
   EXPECT_EQ(file[2], Json({6014, "Edit with sIBL-Edit"}));
 }
 

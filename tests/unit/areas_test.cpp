@@ -186,6 +186,7 @@ TEST_F(Pictures, AMissingOrOtherSizedImageIsReportedOrStillDrawnFromTheFixedPart
   EXPECT_TRUE(banner.OnInit());
   EXPECT_EQ(banner.bitmap->GetBw(), 480);
   banner.Redraw();
+  ASSERT_EQ(banner.DrawOps().size(), 1u);
   EXPECT_EQ(banner.DrawOps()[0].sw, 900);
   EXPECT_EQ(banner.DrawOps()[0].sh, 90);
 }

@@ -35,7 +35,15 @@ class Cards : public SceneTest {
     dialog_.CreateLightsmithObjects(Doc(), setNull_, presetNull_);
     Doc()->EndUndo();
   }
-  SceneObject* Group(size_t i = 0) { return setNull_->Children()[i + 1].get(); }
+  // The i-th Lightsmith group under the set's null; a failure and null when there is none.
+  SceneObject* Group(size_t i = 0) {
+    const auto& children = setNull_->Children();
+    if (children.size() <= i + 1) {
+      ADD_FAILURE() << "no Lightsmith group " << i;
+      return nullptr;
+    }
+    return children[i + 1].get();
+  }
   // A new active document with the set's two nulls (the old ones go with the old document).
   void NewDocument() {
     SetActiveDocument(Document::Alloc());
@@ -53,7 +61,7 @@ TEST_F(Cards, ObjectsComeFromTheSceneFiles) {
   LightsmithEntry second = entry_;
   second.lsobjectfile = "cards/frame.scene";
   Create({entry_, second});
-  EXPECT_EQ(ChildNames(*Doc(), setNull_),
+  ASSERT_EQ(ChildNames(*Doc(), setNull_),
             (Names{"Test Set", "Lightsmith objects", "Lightsmith objects"}));
   // The second entry's group stands first; under a group the frame stands before the card.
   EXPECT_EQ(ChildNames(*Doc(), Group(0)), (Names{"frame", "frame"}));
@@ -62,7 +70,7 @@ TEST_F(Cards, ObjectsComeFromTheSceneFiles) {
   EXPECT_EQ(panel->GetType(), 5168);
   EXPECT_EQ(ChildNames(*Doc(), panel), Names{"Mount"});
   // Its own texture tag is gone; the card material's tag is in front of its other tag.
-  EXPECT_EQ(TagTypes(*panel), (std::vector<Int32>{kTagTexture, 5612}));
+  ASSERT_EQ(TagTypes(*panel), (std::vector<Int32>{kTagTexture, 5612}));
   EXPECT_EQ(panel->GetFirstTag()->GetMaterial()->GetName(), kIlluminatedCardMaterialName);
   EXPECT_EQ(ParamAs<Int32>(*panel->GetFirstTag(), 1004), 6);
   for (const SceneObject* card :
@@ -123,6 +131,7 @@ TEST_F(Cards, FilesThatGiveNoObjectLeaveTheirHalfOut) {
     e.lsobjectfile = c.object;
     e.lsframefile = c.frame;
     Create({e});
+    ASSERT_NE(Group(), nullptr);
     EXPECT_TRUE(Group()->Children().empty());
     EXPECT_TRUE(Doc()->Materials().empty());
     EXPECT_EQ(ConsoleTexts(), c.lines);
@@ -161,6 +170,7 @@ TEST_F(Cards, IlluminatedCardMaterial) {
     Doc()->StartUndo();
     dialog_.CreateLightsmithMaterial(Doc(), card, kCardIlluminated, e);
     Doc()->EndUndo();
+    ASSERT_FALSE(Doc()->Materials().empty()) << c.what;
     const Material* material = Doc()->Materials().front().get();
     EXPECT_EQ(material->GetName(), kIlluminatedCardMaterialName);
     EXPECT_EQ(material->Channels(), c.channels) << c.what;
@@ -186,6 +196,7 @@ TEST_F(Cards, IlluminatedCardMaterial) {
     }
     EXPECT_EQ(material->MessageCount(kMessageUpdate), 1);
     EXPECT_EQ(material->UpdateCount(), 1);
+    ASSERT_NE(card->GetFirstTag(), nullptr) << c.what;
     EXPECT_EQ(card->GetFirstTag()->GetMaterial(), material);
     EXPECT_EQ(LastUndoGroup(*Doc()), (Names{"NEWOBJ sIBL LS illum.", "CHANGE card"}));
   }
@@ -194,18 +205,21 @@ TEST_F(Cards, IlluminatedCardMaterial) {
 TEST_F(Cards, FrameMaterial) {
   SceneObject* frame = AddObject("frame", 5168);
   dialog_.CreateLightsmithMaterial(Doc(), frame, kCardFrame, entry_);
+  ASSERT_FALSE(Doc()->Materials().empty());
   const Material* material = Doc()->Materials().front().get();
   EXPECT_EQ(material->GetName(), kFrameCardMaterialName);
   EXPECT_EQ(material->Channels(), (std::map<Int32, bool>{{0, true}, {1, false}, {8, true}}));
   EXPECT_EQ(material->GetSettings().Entries().size(), 1u);
   EXPECT_EQ(material->GetSettings().GetVector(2100), (Vector{0.1, 0.1, 0.1}));
   EXPECT_TRUE(material->Shaders().empty());
+  ASSERT_NE(frame->GetFirstTag(), nullptr);
   EXPECT_EQ(frame->GetFirstTag()->GetMaterial(), material);
 }
 
 TEST_F(Cards, RedshiftChosenButMissingGivesNoMaterials) {
   dialog_.settings.renderer = kRendererRedshift;
   Create({entry_});
+  ASSERT_NE(Group(), nullptr);
   const SceneObject* panel = Child(Group(), "panel");
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->GetRelScale(), (Vector{100, 100, 100}));

@@ -359,7 +359,7 @@ TEST_F(Commands, ApplyingNeedsASetAndADocumentAndThenClosesTheWindowOnEitherRoad
   SetActiveDocument(nullptr);
   ASSERT_TRUE(Open());
   Menu(menu::kApplyPreset);
-  EXPECT_EQ(MessageTexts(), std::vector<std::string>{
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{
                                 "Lumivane: there is no active document to apply the preset to."});
   EXPECT_EQ(ShownMessages()[0].flags, kGembOkExclamation);
   EXPECT_TRUE(dialog().IsOpen());

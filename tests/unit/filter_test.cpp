@@ -21,6 +21,7 @@ TEST(SplitKeywords, CommasSeparateTrimmedLowerCaseKeywords) {
     Int32 count = -1;
     const std::unique_ptr<String[]> keywords = SplitKeywords(c.text, &count);
     ASSERT_NE(keywords, nullptr);
+    ASSERT_EQ(count, static_cast<Int32>(c.keywords.size())) << c.text;
     EXPECT_EQ(std::vector<String>(keywords.get(), keywords.get() + count), c.keywords) << c.text;
   }
 }
@@ -188,6 +189,7 @@ TEST_F(KeywordFilter, TheShownCopiesOwnTheirArrays) {
   g_presets[0].lights[0].lightname = "Fill";
   Filter("dawn", true);
   ASSERT_EQ(g_presets.GetCount(), 1);
+  ASSERT_GE(g_filterBackup.GetCount(), 1);
   EXPECT_NE(g_presets[0].lights.get(), g_filterBackup[0].lights.get());
   g_filterBackup.Reset();
   EXPECT_EQ(g_presets[0].lights[0].lightname, String("Fill"));

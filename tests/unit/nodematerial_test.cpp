@@ -98,7 +98,9 @@ class NodeCards : public SceneTest {
       if (a.id == asset) return inputs ? a.inputs : a.outputs;
     }
     ADD_FAILURE() << "no asset " << asset.ToUtf8();
-    return space.assets[0].inputs;
+    static std::vector<PortDescription> none;
+    none.clear();
+    return none;
   }
   static void DropPort(std::vector<PortDescription>& ports, const String& id) {
     std::erase_if(ports, [&](const PortDescription& p) { return p.id == id; });
@@ -180,6 +182,7 @@ TEST_F(NodeCards, FrameKeepsTheDefaultGraphWithItsColour) {
   const PortValue* diffuse = PortValueOf(graph, "material1", "</" + kMaterial + ".diffuse_color");
   ASSERT_NE(diffuse, nullptr);
   EXPECT_EQ(std::get<Vector>(*diffuse), (Vector{0.2, 0.3, 0.4}));
+  ASSERT_NE(card_->GetFirstTag(), nullptr);
   EXPECT_EQ(card_->GetFirstTag()->GetMaterial(), &material);
   // Made in front of what the document held.
   ASSERT_FALSE(Make(kCardIlluminated));
@@ -300,7 +303,9 @@ TEST_F(NodeCards, EveryFailureLeavesTheCardWithoutMaterial) {
       {"texture path", kCardIlluminated,
        [](NodeCards&) {
          AlterNodeSpace([](NodeSpaceDescription& s) {
-           Ports(s, rs::kTextureSamplerAsset, true)[0].children.clear();
+           std::vector<PortDescription>& inputs = Ports(s, rs::kTextureSamplerAsset, true);
+           ASSERT_FALSE(inputs.empty());
+           inputs[0].children.clear();
          });
        },
        kErrorUnexpected, "Failed to access texture filename path."},
@@ -377,7 +382,7 @@ TEST_F(NodeCards, GraphStepsMakeNoFurtherHostCalls) {
 TEST_F(NodeCards, MaterialWithoutTextureTagStaysInTheDocument) {
   host::faults::Arm(Fault::kElementAlloc, 0, 1, kTagTexture);
   EXPECT_FALSE(Make(kCardIlluminated));
-  EXPECT_EQ(MaterialNames(*Doc()), Names{"sIBL LS illum."});
+  ASSERT_EQ(MaterialNames(*Doc()), Names{"sIBL LS illum."});
   EXPECT_EQ(Doc()->Materials()[0]->UpdateCount(), 1);
   EXPECT_TRUE(card_->Tags().empty());
   EXPECT_EQ(card_->MessageCount(kMessageUpdate), 0);
@@ -395,6 +400,7 @@ TEST_F(NodeCards, RefusedParameterIsToldAndTheMaterialIsMade) {
   EXPECT_FALSE(Make(kCardIlluminated));
   ASSERT_EQ(MaterialNames(*Doc()), Names{"sIBL LS illum."});
   EXPECT_EQ(Doc()->Materials()[0]->GetParameter(1180), nullptr);
+  ASSERT_NE(card_->GetFirstTag(), nullptr);
   EXPECT_EQ(card_->GetFirstTag()->GetMaterial(), Doc()->Materials()[0].get());
   ASSERT_EQ(ConsoleEntries().size(), 1u);
   EXPECT_EQ(ConsoleEntries()[0].text,
@@ -424,7 +430,7 @@ TEST_F(RedshiftCards, EachHalfGetsItsNodeMaterial) {
   SetLightsmiths({entry_});
   ASSERT_TRUE(dialog_.ApplyPresetRedshift());
   EXPECT_EQ(ChildNames(*Doc(), Group()), (Names{"frame", "panel"}));
-  EXPECT_EQ(MaterialNames(*Doc()), (Names{"sIBL LS frame", "sIBL LS illum."}));
+  ASSERT_EQ(MaterialNames(*Doc()), (Names{"sIBL LS frame", "sIBL LS illum."}));
   EXPECT_EQ(Child(Group(), "panel")->GetFirstTag()->GetMaterial()->GetName(),
             kIlluminatedCardMaterialName);
   EXPECT_EQ(Child(Group(), "frame")->GetFirstTag()->GetMaterial()->GetName(),
@@ -440,7 +446,10 @@ TEST_F(RedshiftCards, FailedMaterialIsReportedAndTheOtherCardsGoOn) {
   ASSERT_TRUE(dialog_.ApplyPresetRedshift());
   // The first entry's card (its group stands last) has no material; everything else has one.
   EXPECT_EQ(MaterialNames(*Doc()), (Names{"sIBL LS frame", "sIBL LS illum.", "sIBL LS frame"}));
-  const SceneObject* lastGroup = Doc()->SearchObject(kSetNullName)->Children().back().get();
+  const SceneObject* setNull = Doc()->SearchObject(kSetNullName);
+  ASSERT_NE(setNull, nullptr);
+  ASSERT_FALSE(setNull->Children().empty());
+  const SceneObject* lastGroup = setNull->Children().back().get();
   EXPECT_TRUE(Child(lastGroup, "panel")->Tags().empty());
   ASSERT_EQ(ConsoleEntries().size(), 1u);
   EXPECT_EQ(ConsoleEntries()[0].text,
@@ -473,6 +482,7 @@ TEST_F(RedshiftCards, DumpShowsTheGraph) {
   AddMaterial("plain");
   ASSERT_TRUE(dialog_.ApplyPresetRedshift());
   const auto json = host::SceneJson(*Doc());
+  ASSERT_EQ(json["materials"].size(), 3u);
   const auto& illum = json["materials"][1];
   EXPECT_EQ(illum["nodeSpace"], rs::kNodeSpace.ToUtf8());
   const auto& nodes = illum["graph"]["nodes"];
@@ -487,6 +497,7 @@ TEST_F(RedshiftCards, DumpShowsTheGraph) {
             nlohmann::ordered_json::array({"standardmaterial1", kStandard.ToUtf8() + ".outcolor",
                                            "output1", kOutput.ToUtf8() + ".surface", 0x101010}));
   const auto& frame = json["materials"][0];
+  ASSERT_FALSE(frame["graph"]["nodes"].empty());
   EXPECT_EQ(frame["graph"]["nodes"][0]["ports"]["</" + kMaterial.ToUtf8() + ".diffuse_color"],
             nlohmann::ordered_json::array({0.2, 0.3, 0.4}));
   // A material without a graph shows none.

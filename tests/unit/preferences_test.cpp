@@ -218,7 +218,7 @@ TEST_F(Preferences, EveryCollectionBeyondTenIsKeptWithoutTouchingTheLightsmithSc
     ASSERT_TRUE(Open());
     std::vector<std::string> expected;
     for (int i = 0; i < 13; ++i) expected.push_back("C" + std::to_string(i));
-    EXPECT_EQ(CollectionNames(), expected);
+    ASSERT_EQ(CollectionNames(), expected);
     EXPECT_EQ(dialog().collections[12].folder, HostFilename::FromNative(Folder() / "c12"));
     EXPECT_EQ(GadgetFloat(gadget::kLightsmithScale), 7.5);
     dialog().Close();
@@ -233,6 +233,7 @@ TEST_F(Preferences, AnOlderStoreWithElevenCollectionsReadsAsItAlwaysDid) {
   StoreCollections(eleven);
   ASSERT_TRUE(Open());
   ASSERT_EQ(dialog().collectionCount, 11);
+  ASSERT_EQ(dialog().collections.GetCount(), 11);
   EXPECT_EQ(dialog().collections[10].name, String("C10"));
   EXPECT_EQ(dialog().collections[10].folder, HostFilename("/sets/10"));
   EXPECT_EQ(GadgetFloat(gadget::kLightsmithScale), 100.0) << "1270 holds no scale";
@@ -295,7 +296,7 @@ TEST_F(Preferences, ARefusedStoreAtClosingIsToldAndWhatItHeldComesBackUntilAStor
     const std::vector<std::string> listed = CollectionNames();
     faults::Arm(faults::Fault::kPrefsStore);
     CloseBox();
-    EXPECT_EQ(MessageTexts(),
+    ASSERT_EQ(MessageTexts(),
               std::vector<std::string>{"Lumivane: failed to save preferences correctly."});
     EXPECT_EQ(ShownMessages()[0].flags, kGembOkExclamation);
     EXPECT_EQ(FileText(PrefsFile()), before) << "a refused store changes nothing";
@@ -331,7 +332,7 @@ TEST_F(Preferences, ARefusedSaveIsToldAndItsOptionsGoWithTheNextStoreThatTakes) 
   Set(gadget::kUseSpheres, "on");
   faults::Arm(faults::Fault::kPrefsStore);
   Menu(menu::kSavePreferences);
-  EXPECT_EQ(MessageTexts(),
+  ASSERT_EQ(MessageTexts(),
             std::vector<std::string>{"Lumivane: failed to save preferences correctly."});
   EXPECT_EQ(ShownMessages()[0].flags, kGembOkExclamation);
   EXPECT_TRUE(GadgetBool(gadget::kUseSpheres));

@@ -220,6 +220,7 @@ TEST_F(Redshift, RenderEffectIsMadeEnabledAndGetsTheGlobalIllumination) {
     EXPECT_EQ(Render()->GetSettings().GetInt32(kRenderEngine), 1036219);
     const std::vector<Int32> effects = EffectTypes();
     ASSERT_EQ(std::count(effects.begin(), effects.end(), 1036219), 1);
+    ASSERT_EQ(effects.size(), 2u);
     const VideoPost* effect = Render()->GetFirstVideoPost();
     if (c.effectBits >= 0) effect = effect->GetNext();  // it stays where it was
     ASSERT_EQ(effect->GetType(), 1036219);
@@ -234,6 +235,7 @@ TEST_F(Redshift, RenderEffectIsMadeEnabledAndGetsTheGlobalIllumination) {
     EXPECT_EQ(RefreshCount(), 1);
 
     Names records;
+    ASSERT_FALSE(Doc()->UndoStack().empty());
     for (const UndoRecord& r : Doc()->UndoStack().back().records) {
       if (r.kind == ElementKind::kRenderSettings) {
         records.push_back(r.type == UndoType::kChange ? "CHANGE render settings"

@@ -43,6 +43,7 @@ TEST_F(Skies, MaterialByKind) {
     EXPECT_EQ(material->Channels(),
               (std::map<Int32, bool>{{0, c.color}, {1, c.luminance}, {8, false}}));
     const Shader* shader = OnlyShader(material);
+    ASSERT_NE(shader, nullptr);
     EXPECT_EQ(shader->GetType(), kShaderBitmap);
     EXPECT_EQ(shader->GetSettings().GetFilename(1000), HostFilename(PathOf(c.image).c_str()));
     EXPECT_EQ(shader->GetSettings().Contains(2011), c.gamma) << c.kind;
@@ -53,6 +54,7 @@ TEST_F(Skies, MaterialByKind) {
     EXPECT_EQ(material->GetParameter(500) != nullptr, c.kind == kSkyBackground);
     EXPECT_EQ(material->MessageCount(kMessageUpdate), 1);
     EXPECT_EQ(material->UpdateCount(), 1);
+    ASSERT_FALSE(Doc()->Materials().empty());
     EXPECT_EQ(Doc()->Materials().front().get(), material);  // at the head of the list
     EXPECT_EQ(LastUndoGroup(*Doc()), std::vector<std::string>{"NEWOBJ sIBL_ENSky"});
   }
@@ -76,6 +78,7 @@ TEST_F(Skies, MissingOrEscapingImageLeavesTheShaderWithoutFile) {
     Material* material = Make(kSkyEnvironment, image);
     ASSERT_NE(material, nullptr) << image;
     const Shader* shader = OnlyShader(material);
+    ASSERT_NE(shader, nullptr) << image;
     EXPECT_FALSE(shader->GetSettings().Contains(1000)) << image;
     EXPECT_EQ(shader->GetSettings().GetFloat(2011), 1.5);
     EXPECT_EQ(material->GetSettings().GetLink(8002), shader);
@@ -148,7 +151,7 @@ TEST_F(Skies, CompositingSwitchesByKind) {
     Doc()->StartUndo();
     EXPECT_TRUE(SIBLDialog::AddSkyCompositingTag(Doc(), sky, kind));
     Doc()->EndUndo();
-    EXPECT_EQ(TagTypes(*sky), (std::vector<Int32>{5637, kTagTexture}));
+    ASSERT_EQ(TagTypes(*sky), (std::vector<Int32>{5637, kTagTexture}));
     Switches switches;
     for (const auto& [id, value] : sky->GetFirstTag()->Parameters()) {
       switches[id.First().id] = std::get<Int32>(value);

@@ -237,7 +237,7 @@ TEST_F(StandardApply, ApplyingAgainHidesOrDeletesTheEarlierSet) {
 
   dialog_.settings.deleteEarlier = true;
   ASSERT_TRUE(dialog_.ApplyPresetStandard());
-  EXPECT_EQ(ChildNames(*Doc(), nullptr), Names{"sIBL_Set"});
+  ASSERT_EQ(ChildNames(*Doc(), nullptr), Names{"sIBL_Set"});
   EXPECT_EQ(Doc()->GetFirstObject()->GetEditorMode(), kModeDefault);
   EXPECT_EQ(MaterialNames(*Doc()), (Names{"sIBL_RESky", "sIBL_ENSky", "sIBL_BGSky"}));
 }
