@@ -22,6 +22,12 @@ using test_files::WriteFile;
 
 const fs::path kDemoCollection = fs::path(LUMIVANE_SOURCE_DIR) / "examples" / "Demo Collection";
 
+// The message boxes of a session in which one store of the preferences was refused.
+const Json kRefusedStoreBoxes =
+    Json::array({{{"text", "Lumivane: failed to save preferences correctly."},
+                  {"kind", "ok"},
+                  {"answer", "ok"}}});
+
 // A word that the script reads back as `text`, whatever it holds.
 std::string Quoted(const std::string& text) {
   std::string quoted = "'";
@@ -352,10 +358,7 @@ TEST_F(Session, FaultsReachThePlugIn) {
   const e2e::Run refused =
       Play("start\nrun\nfault prefs-store\nmenu 6007\nprint messages --json\nprint prefs --json\n");
   ASSERT_EQ(refused.status, 0) << refused.err;
-  EXPECT_EQ(Print("messages")["boxes"],
-            Json::array({{{"text", "Lumivane: failed to save preferences correctly."},
-                          {"kind", "ok"},
-                          {"answer", "ok"}}}));
+  EXPECT_EQ(Print("messages")["boxes"], kRefusedStoreBoxes);
   EXPECT_EQ(Print("prefs")["stored"], false);
 }
 
@@ -372,10 +375,7 @@ TEST_F(Session, ARefusedStoreAtClosingIsToldAndTheAddedCollectionsStay) {
   EXPECT_EQ(reopened["collections"], Json({"Demo", "Again"}));
   EXPECT_EQ(reopened["selectedCollection"], 0);
   EXPECT_EQ(reopened["rows"].size(), 4u);
-  EXPECT_EQ(Print("messages")["boxes"],
-            Json::array({{{"text", "Lumivane: failed to save preferences correctly."},
-                          {"kind", "ok"},
-                          {"answer", "ok"}}}));
+  EXPECT_EQ(Print("messages")["boxes"], kRefusedStoreBoxes);
   EXPECT_EQ(Print("prefs")["stored"], false) << "the refused store changed nothing";
   EXPECT_EQ(Print("window", 1)["collections"], Json({"Demo", "Again"}));
 }
