@@ -307,8 +307,10 @@ std::string Session::Print(const Words& args) {
     PrintScene(out_, *document, json);
   } else if (what == "prefs") {
     PrintPrefs(out_, lumivane::kLumivanePluginId, json);
-  } else {
+  } else if (what == "launches") {
     PrintLaunches(out_, json);
+  } else {
+    PrintFaults(out_, json);
   }
   out_.flush();
   return {};

@@ -6,6 +6,7 @@
 
 #include "host/console.h"
 #include "host/dump.h"
+#include "host/faults.h"
 #include "host/messagebox.h"
 #include "host/prefs.h"
 #include "host/program.h"
@@ -13,6 +14,7 @@
 #include "host/windowdump.h"
 #include "manager/command.h"
 #include "manager/gadget_ids.h"
+#include "session_script.h"
 
 namespace headless {
 namespace {
@@ -234,6 +236,30 @@ void PrintLaunches(std::ostream& out, bool json) {
   }
   out << "files opened:\n";
   for (const Json& file : opened) out << "  " << file.get<std::string>() << '\n';
+}
+
+void PrintFaults(std::ostream& out, bool json) {
+  Json armed = Json::array();
+  for (const faults::Arming& arming : faults::Armings()) {
+    std::string name;
+    for (const auto& [word, fault] : FaultNames()) {
+      if (fault == arming.fault) name = word;
+    }
+    armed.push_back({{"fault", name},
+                     {"qualifier", arming.qualifier},
+                     {"skip", arming.skip},
+                     {"count", arming.count}});
+  }
+  if (json) {
+    WriteJson(out, {{"print", "faults"}, {"armed", std::move(armed)}});
+    return;
+  }
+  out << "faults armed:\n";
+  for (const Json& a : armed) {
+    out << "  " << a["fault"].get<std::string>() << ' ' << a["qualifier"].get<Int32>()
+        << ": passes " << a["skip"].get<Int32>() << ", then fails " << a["count"].get<Int32>()
+        << '\n';
+  }
 }
 
 }  // namespace headless

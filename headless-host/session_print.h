@@ -28,5 +28,8 @@ void PrintScene(std::ostream& out, const host::Document& document, bool json);
 void PrintPrefs(std::ostream& out, host::Int32 pluginId, bool json);
 /// The programs started and the files opened.
 void PrintLaunches(std::ostream& out, bool json);
+/// The faults still armed, each with the calls it lets pass and the calls it fails; a fault
+/// that failed all it was armed for is no longer listed.
+void PrintFaults(std::ostream& out, bool json);
 
 }  // namespace headless

@@ -219,12 +219,12 @@ const std::map<std::string, Rule>& Rules() {
           return {};
         }}},
       {"print",
-       {Verb::kPrint, "print window|dialogs|console|messages|scene|prefs|launches [--json]",
+       {Verb::kPrint, "print window|dialogs|console|messages|scene|prefs|launches|faults [--json]",
         [](const Words& a) -> std::string {
           if (a.empty() || a.size() > 2) return "takes what to print and --json";
           if (a.size() == 2 && a[1] != "--json") return "takes only --json after what to print";
-          return OneOf(a[0],
-                       {"window", "dialogs", "console", "messages", "scene", "prefs", "launches"});
+          return OneOf(a[0], {"window", "dialogs", "console", "messages", "scene", "prefs",
+                              "launches", "faults"});
         }}},
   };
   return rules;

@@ -7,20 +7,20 @@
 namespace host::faults {
 namespace {
 
-struct Arming {
+struct Left {
   Int32 skip = 0;
   Int32 count = 0;
 };
 
-std::map<std::pair<Fault, Int32>, Arming>& Armed() {
-  static std::map<std::pair<Fault, Int32>, Arming> armed;
+std::map<std::pair<Fault, Int32>, Left>& Armed() {
+  static std::map<std::pair<Fault, Int32>, Left> armed;
   return armed;
 }
 
 }  // namespace
 
 void Arm(Fault fault, Int32 skip, Int32 count, Int32 qualifier) {
-  Armed()[{fault, qualifier}] = Arming{skip, count};
+  Armed()[{fault, qualifier}] = Left{skip, count};
 }
 
 void ArmAlways(Fault fault, Int32 qualifier) {
@@ -36,7 +36,7 @@ bool ShouldFail(Fault fault, Int32 qualifier) {
   if (armed.empty()) return false;
   const auto it = armed.find({fault, qualifier});
   if (it == armed.end()) return false;
-  Arming& arming = it->second;
+  Left& arming = it->second;
   if (arming.skip > 0) {
     --arming.skip;
     return false;
@@ -49,6 +49,14 @@ bool ShouldFail(Fault fault, Int32 qualifier) {
   if (arming.count != std::numeric_limits<Int32>::max()) --arming.count;
   if (arming.count == 0) armed.erase(it);
   return true;
+}
+
+std::vector<Arming> Armings() {
+  std::vector<Arming> armings;
+  for (const auto& [key, left] : Armed()) {
+    armings.push_back({key.first, key.second, left.skip, left.count});
+  }
+  return armings;
 }
 
 }  // namespace host::faults

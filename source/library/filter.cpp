@@ -12,6 +12,8 @@ namespace lumivane {
 namespace {
 
 const String kKeywordSeparator = ",";
+const String kNoMemoryToFilter =
+    "Lumivane: there was not enough memory to filter the presets, so the filter stays off.";
 
 // Removes every list row, last row id first, and every thumbnail.
 void ClearViews(SIBLDialog& dialog) {
@@ -83,8 +85,10 @@ void SIBLDialog::ApplyFilter() {
       continue;
     }
     PresetRecord copy;
-    CopyPresetRecord(g_presets[i], copy);
-    if (!matches.Append(std::move(copy))) return;
+    if (!CopyPresetRecord(g_presets[i], copy) || !matches.Append(std::move(copy))) {
+      MessageDialog(kNoMemoryToFilter);
+      return;
+    }
   }
 
   if (matches.IsEmpty()) {

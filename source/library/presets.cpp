@@ -80,7 +80,6 @@ bool CopyPresetRecord(const PresetRecord& from, PresetRecord& to) {
   to.sunmulti = from.sunmulti;
   to.sunu = from.sunu;
   to.sunv = from.sunv;
-  to.descriptionRead = from.descriptionRead;
 
   // A count never claims entries that the copy's array does not hold.
   bool whole = true;
@@ -90,6 +89,8 @@ bool CopyPresetRecord(const PresetRecord& from, PresetRecord& to) {
   to.lightsmiths = CopyEntries(from.lightsmiths.get(), from.lightsmithCount);
   to.lightsmithCount = to.lightsmiths ? from.lightsmithCount : 0;
   whole = whole && (to.lightsmiths || from.lightsmithCount <= 0);
+  // A copy without the lights or cards of its set would build a different set.
+  to.descriptionRead = from.descriptionRead && whole;
   return whole;
 }
 

@@ -98,7 +98,8 @@ struct PresetRecord {
 };
 
 /// Copies `from` into `to`, entry arrays included. When memory for an array cannot be had,
-/// `to` gets no entries of that kind and a count of 0, and the answer is false.
+/// `to` gets no entries of that kind and a count of 0, counts as not read, and the answer is
+/// false.
 bool CopyPresetRecord(const PresetRecord& from, PresetRecord& to);
 
 /// Makes `list` exactly `count` default-constructed records long; false when memory is short.

@@ -269,15 +269,14 @@ const KeyTable<S> kLightsmithTable{kLightsmithKeys};
 // One section pass: makes a new cleared array of `count` entries for the record and fills
 // it from the key lines under each marker's section number. Keys under no valid number
 // (before the first marker, behind a number text without digits, below 1 or above the count)
-// are passed over.
+// are passed over. False when the array could not be made: the record then claims no entries.
 template <typename Entry, typename Assign>
-void ParseSections(std::string_view marker, Int32& count, std::unique_ptr<Entry[]>& entries,
+bool ParseSections(std::string_view marker, Int32& count, std::unique_ptr<Entry[]>& entries,
                    Int64 bytes, const char* buffer, Assign assign) {
   entries = NewBlock<Entry>(count);
   if (!entries) {
-    // No array: the record claims no entries.
     count = 0;
-    return;
+    return false;
   }
   Int32 entry = -1;  // none
   for (LineWalk lines(buffer, bytes); lines.Next();) {
@@ -295,6 +294,7 @@ void ParseSections(std::string_view marker, Int32& count, std::unique_ptr<Entry[
     std::string_view value;
     if (entry >= 0 && SplitKeyLine(line, &key, &value)) assign(key, value, entry);
   }
+  return true;
 }
 
 }  // namespace
@@ -345,35 +345,45 @@ Int64 SIBLDialog::ReadIblFile(const HostFilename& folder, const HostFilename& fi
   preset.lightCount = lights;
 
   const auto from = [&](size_t start) { return text.size() - static_cast<Int64>(start); };
+  bool entriesKept = true;
   if (preset.lightsmithCount > 0) {
-    ParseLightsmithSections(from(firstLightsmith), row, text.data() + firstLightsmith);
+    entriesKept =
+        ParseLightsmithSections(from(firstLightsmith), row, text.data() + firstLightsmith);
   } else {
     preset.FreeLightsmiths();
   }
   if (preset.lightCount > 0) {
-    ParseLightSections(from(firstLight), row, text.data() + firstLight);
+    entriesKept =
+        ParseLightSections(from(firstLight), row, text.data() + firstLight) && entriesKept;
   } else {
     preset.FreeLights();
   }
   if (settings.sunFromLight) PromoteSunLight(row);
-  preset.descriptionRead = count > 0;
+  // Built without its lights or cards, the set would not be the one its file describes: it is
+  // listed, but counts as not read, so that it is not applied.
+  if (!entriesKept) {
+    SiblDiagnostic(String("Lumivane: not enough memory for the lights and Lightsmith cards of the "
+                          "preset in ") +
+                   folder.GetString() + String(", so it cannot be applied."));
+  }
+  preset.descriptionRead = count > 0 && entriesKept;
   return count;
 }
 
-void SIBLDialog::ParseLightsmithSections(Int64 count, Int32 row, const char* buffer) {
+bool SIBLDialog::ParseLightsmithSections(Int64 count, Int32 row, const char* buffer) {
   PresetRecord& preset = g_presets[row];
-  ParseSections(kLightsmithMarker, preset.lightsmithCount, preset.lightsmiths, count, buffer,
-                [row](std::string_view key, std::string_view value, Int32 entry) {
-                  AssignLightsmithKey(key, value, row, entry);
-                });
+  return ParseSections(kLightsmithMarker, preset.lightsmithCount, preset.lightsmiths, count, buffer,
+                       [row](std::string_view key, std::string_view value, Int32 entry) {
+                         AssignLightsmithKey(key, value, row, entry);
+                       });
 }
 
-void SIBLDialog::ParseLightSections(Int64 count, Int32 row, const char* buffer) {
+bool SIBLDialog::ParseLightSections(Int64 count, Int32 row, const char* buffer) {
   PresetRecord& preset = g_presets[row];
-  ParseSections(kLightMarker, preset.lightCount, preset.lights, count, buffer,
-                [row](std::string_view key, std::string_view value, Int32 entry) {
-                  AssignLightKey(key, value, row, entry);
-                });
+  return ParseSections(kLightMarker, preset.lightCount, preset.lights, count, buffer,
+                       [row](std::string_view key, std::string_view value, Int32 entry) {
+                         AssignLightKey(key, value, row, entry);
+                       });
 }
 
 void SIBLDialog::AssignPresetKey(std::string_view key, std::string_view value, Int32 row) {

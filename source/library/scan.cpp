@@ -68,6 +68,11 @@ Int32 SIBLDialog::LoadPresetsInFolder(const HostFilename& folder, Int32 firstRow
   // Without a buffer the sets are still listed with their folders, unread: an apply can then
   // name the set that it could not read, and "Reload preset" can read it later.
   std::unique_ptr<char[]> buffer = NewBlock<char>(kIblReadLimit);
+  if (!buffer && count > 0) {
+    SiblDiagnostic(String("Lumivane: not enough memory to read the presets in ") +
+                   folder.GetString() +
+                   String(", so they are listed unread and cannot be applied."));
+  }
 
   Int32 row = firstRow;
   WalkSets(

@@ -26,6 +26,10 @@ const String kRemoveQuestion =
 const String kReloadFailed =
     "Lumivane failed to reload the preset file. Has it been moved to another location?";
 const String kNoDocument = "Lumivane: there is no active document to apply the preset to.";
+const String kNoCurrentSet =
+    "Lumivane: no preset is chosen to apply. Please click one in the list or its thumbnail.";
+const String kNoMemoryToAdd =
+    "Lumivane: there was not enough memory to add the collection, so it was not added.";
 const String kClearQuestion =
     "This will clear any sIBL preset(s) from the scene for the currently selected render engine. "
     "This option cannot be undone. \n\nAre you sure you want to proceed?";
@@ -62,7 +66,10 @@ void AddCollection(SIBLDialog& dialog, Int32, const HostContainer&) {
   AddCollDialog& ask = dialog.addCollDialog;
   OpenModal(ask);
   if (!ask.ok) return;
-  if (!dialog.collections.Append({ask.collectionName, ask.folder})) return;
+  if (!dialog.collections.Append({ask.collectionName, ask.folder})) {
+    MessageDialog(kNoMemoryToAdd);
+    return;
+  }
   const Int32 index = dialog.collectionCount;
   dialog.AddChild(gadget::kCollection, index, ask.collectionName);
   dialog.AddChild(gadget::kCollectionOptions, index, ask.collectionName);
@@ -104,10 +111,15 @@ void CloseManager(SIBLDialog& dialog, Int32, const HostContainer&) {
 void Apply(SIBLDialog& dialog, Int32, const HostContainer&) {
   dialog.ReadSettingsFromGadgets();
   if (dialog.presetCount <= 0) return;
-  // A set never read would be built from blank values, and without a document nothing can be
-  // built: the person is told, and the manager stays open for another choice.
+  // Without a current set nothing is built, a set never read would be built from blank values,
+  // and without a document nothing can be built: the person is told, and the manager stays
+  // open for another choice.
   const PresetRecord* current = CurrentSet(dialog);
-  if (current != nullptr && !current->descriptionRead) {
+  if (current == nullptr) {
+    MessageDialog(kNoCurrentSet);
+    return;
+  }
+  if (!current->descriptionRead) {
     MessageDialog(UnreadSetMessage(*current));
     return;
   }
@@ -401,6 +413,13 @@ bool SIBLDialog::ReloadCurrentPreset() {
     const HostFilename folder = preset.folder;
     const HostFilename file = preset.iblFile;
     read = ReadIblFile(folder, file, currentPreset, buffer.get()) > 0;
+    // "Clear filter" brings back the full list: its record of this set must be the one just
+    // read, or the set would come back as it was before (even when it can no longer be read).
+    if (filterOn) {
+      for (PresetRecord& kept : g_filterBackup) {
+        if (kept.folder == folder && kept.iblFile == file) CopyPresetRecord(preset, kept);
+      }
+    }
   }
   ShowPresetDetails(currentPreset);
   return read;

@@ -82,8 +82,9 @@ class SIBLDialog : public GeDialog {
   /// Reads `file` in `folder` into g_presets[row], using `buffer` of at least kIblReadLimit
   /// bytes. Answers the bytes read and parsed; 0 when nothing was.
   Int64 ReadIblFile(const HostFilename& folder, const HostFilename& file, Int32 row, char* buffer);
-  static void ParseLightsmithSections(Int64 count, Int32 row, const char* buffer);
-  static void ParseLightSections(Int64 count, Int32 row, const char* buffer);
+  /// The section passes; false when the record's entry array could not be made.
+  static bool ParseLightsmithSections(Int64 count, Int32 row, const char* buffer);
+  static bool ParseLightSections(Int64 count, Int32 row, const char* buffer);
   /// Store one key line's key and value, both as the file's bytes: a key is matched by its
   /// ASCII letters, and only a text value that is stored is decoded.
   static void AssignPresetKey(std::string_view key, std::string_view value, Int32 row);
@@ -207,6 +208,9 @@ class SIBLDialog : public GeDialog {
   /// What the preferences store would hold had the host not refused the last store: read in
   /// its place at each opening and written by the next store, so that nothing is lost.
   std::optional<HostContainer> pendingPreferences;
+  /// Whether this opening could not read every stored collection into `collections`: the
+  /// stores leave the stored collections as they are then.
+  bool collectionsIncomplete = false;
 };
 
 }  // namespace lumivane

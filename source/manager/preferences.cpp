@@ -122,6 +122,9 @@ CollectionEntry ReadCollection(const HostContainer& data, Int32 i) {
 }
 
 const String kStoreFailed = "Lumivane: failed to save preferences correctly.";
+const String kCollectionsNotRead =
+    "Lumivane: not enough memory to read every stored collection. The stored collections are kept "
+    "as they are: collections added or removed before the manager opens again are not saved.";
 
 // Stores `data` in `mode`. While a refused store is pending, the host's container is older than
 // what the person kept: the pending one, with a merge applied to it, replaces it whole. A
@@ -158,26 +161,33 @@ void FillCollectionCombo(SIBLDialog& dialog, Int32 id) {
 
 }  // namespace
 
+// While the window holds only part of the stored collections, a store must not put that part
+// in place of the whole: the stored list, its count and its selection are left as they are,
+// and everything else is merged.
 bool SIBLDialog::SavePreferences() {
   HostContainer data;
   ReadSettingsFromGadgets();
-  WriteCollections(data, *this);
+  if (!collectionsIncomplete) {
+    WriteCollections(data, *this);
+    if (settings.rememberCollection) data.SetInt32(kKeySelectedCollection, selectedCollection);
+  }
   data.SetFilename(kKeyEditorFolder, editorFolder);
   for (const StoredOption& option : kStoredOptions) WriteOption(data, settings, option);
-  if (settings.rememberCollection) data.SetInt32(kKeySelectedCollection, selectedCollection);
   WriteOption(data, settings, kLightsmithScaleOption);
-  return StoreOrKeep(pendingPreferences, data, PrefsStoreMode::kReplace);
+  return StoreOrKeep(pendingPreferences, data,
+                     collectionsIncomplete ? PrefsStoreMode::kMerge : PrefsStoreMode::kReplace);
 }
 
 bool SIBLDialog::SaveCollections() {
   HostContainer data;
-  WriteCollections(data, *this);
+  if (!collectionsIncomplete) WriteCollections(data, *this);
   data.SetFilename(kKeyEditorFolder, editorFolder);
   return StoreOrKeep(pendingPreferences, data, PrefsStoreMode::kMerge);
 }
 
 bool SIBLDialog::LoadPreferences() {
   collections.Reset();
+  collectionsIncomplete = false;
   const HostContainer* stored =
       pendingPreferences ? &*pendingPreferences : GetPluginPreferences(kLumivanePluginId);
   if (stored == nullptr) return false;
@@ -192,7 +202,10 @@ bool SIBLDialog::LoadPreferences() {
     collectionCount = 0;
     selectedCollection = -1;
   } else {
-    for (Int32 i = 0; i < count; ++i) collections.Append(ReadCollection(data, i));
+    for (Int32 i = 0; i < count; ++i) {
+      if (!collections.Append(ReadCollection(data, i))) collectionsIncomplete = true;
+    }
+    if (collectionsIncomplete) SiblDiagnostic(kCollectionsNotRead);
     collectionCount = collections.GetCount();
     selectedCollection = data.GetInt32(kKeySelectedCollection, 0);
     if (selectedCollection < 0 || selectedCollection >= collectionCount) selectedCollection = 0;

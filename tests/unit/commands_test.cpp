@@ -1,6 +1,7 @@
 // Every command of the manager window, given as a person gives it: menu entries, buttons,
 // gadget changes, list rows and thumbnails, with modal dialogs and message boxes answered from
 // the host's queues.
+#include <functional>
 #include <optional>
 
 #include "host/redshift.h"
@@ -65,7 +66,7 @@ TEST_F(Commands, AddingACollectionTakesOnlyAConfirmedNameAndFolder) {
   EXPECT_EQ(Stored()->GetInt32(1207), 2) << "stored only at the next save or close";
 }
 
-TEST_F(Commands, AnAddThatFindsNoRoomInTheListChangesNothing) {
+TEST_F(Commands, AnAddThatFindsNoRoomInTheListChangesNothingAndIsTold) {
   OpenOnTwoCollections();
   Set(gadget::kCollection, "1");
   const std::vector<std::string> rows = RowNames();
@@ -73,6 +74,8 @@ TEST_F(Commands, AnAddThatFindsNoRoomInTheListChangesNothing) {
   faults::Arm(faults::Fault::kArrayGrow);
   Menu(menu::kAddCollection);
   EXPECT_EQ(user::PendingModalAnswers(), 0u) << "the dialog was answered";
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"Lumivane: there was not enough memory to "
+                                                      "add the collection, so it was not added."}));
   EXPECT_EQ(CollectionNames(), (std::vector<std::string>{"Outdoor", "Studio"}));
   EXPECT_EQ(dialog().collectionCount, 2);
   EXPECT_EQ(ComboEntries(gadget::kCollection), (std::vector<std::string>{"0 Outdoor", "1 Studio"}));
@@ -265,6 +268,53 @@ TEST_F(Commands, ReloadingThePresetReadsItsFileAgainOrSaysItIsGone) {
   EXPECT_EQ(dialog().currentPreset, 1);
 }
 
+// "Clear filter" brings back the full list: a set read again while the filter was on comes back
+// as that read left it, also when the read failed.
+TEST_F(Commands, ASetReadAgainWhileFilteringComesBackAsReadWhenTheFilterIsCleared) {
+  struct Case {
+    const char* what;
+    bool removed;  // the set's folder is gone before the read, else its file has a new name
+    const char* name;
+    bool applies;
+  };
+  const Case cases[] = {
+      {"a new name", false, "Glacier at noon", true},
+      {"the folder is gone", true, "Glacier", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenOnTwoCollections();
+    Set(gadget::kFilterKeywords, "glacier");
+    Set(gadget::kFilterField, std::to_string(gadget::kFilterFieldName));
+    Press(gadget::kApplyFilter);
+    ASSERT_EQ(RowNames(), std::vector<std::string>{"Glacier"});
+    if (c.removed) {
+      fs::remove_all(outdoor_ / "Glacier");
+    } else {
+      WriteSet(outdoor_, "Glacier", c.name, "new comment");
+    }
+    Press(gadget::kReloadPreset);
+
+    Press(gadget::kClearFilter);
+    ASSERT_EQ(RowNames(), (std::vector<std::string>{"Dunes", c.name, "Meadow"}));
+    ClickThumbnail(1);
+    EXPECT_EQ(CurrentName(), c.name);
+    EXPECT_EQ(GadgetText(gadget::kPresetName), String(c.name));
+    ClearMessages();
+    Menu(menu::kApplyPreset);
+    EXPECT_EQ(SceneHasSet(), c.applies);
+    EXPECT_EQ(dialog().IsOpen(), !c.applies);
+    EXPECT_EQ(ShownMessages().empty(), c.applies);
+    if (c.applies) {
+      EXPECT_NE(GetActiveDocument()->SearchObject(String(c.name)), nullptr);
+    }
+    if (dialog().IsOpen()) dialog().Close();
+    SetActiveDocument(Document::Alloc());
+    fs::remove_all(outdoor_);
+    fs::remove_all(studio_);
+  }
+}
+
 // Reading an unchanged file again gives the record that the scan gave: the light named "sun"
 // becomes the sun again and does not stay among the lights as well.
 TEST_F(Commands, ReloadingAnUnchangedPresetGivesTheRecordOfTheScan) {
@@ -354,19 +404,48 @@ TEST_F(Commands, ApplyingNeedsASetAndADocumentAndThenClosesTheWindowOnEitherRoad
   redshift::Remove();
   EXPECT_FALSE(dialog().IsOpen());
   EXPECT_NE(GetActiveDocument()->SearchObject(kRedshiftNullName), nullptr);
+}
 
-  // Without a document to build in the person is told, and the window stays for a retry.
-  SetActiveDocument(nullptr);
-  ASSERT_TRUE(Open());
-  Menu(menu::kApplyPreset);
-  ASSERT_EQ(MessageTexts(), std::vector<std::string>{
-                                "Lumivane: there is no active document to apply the preset to."});
-  EXPECT_EQ(ShownMessages()[0].flags, kGembOkExclamation);
-  EXPECT_TRUE(dialog().IsOpen());
-  SetActiveDocument(Document::Alloc());
-  Menu(menu::kApplyPreset);
-  EXPECT_FALSE(dialog().IsOpen());
-  EXPECT_TRUE(SceneHasSet());
+// With sets listed, an apply that has nothing to build with tells the person why and leaves
+// the window open for another try, which then builds the set.
+TEST_F(Commands, AnApplyWithoutADocumentOrACurrentSetTellsWhyAndKeepsTheWindowOpen) {
+  struct Case {
+    const char* message;
+    std::function<void()> lose;  // takes away what the apply needs
+    std::function<void()> mend;  // gives it back
+  };
+  const Case cases[] = {
+      {"Lumivane: there is no active document to apply the preset to.",
+       [] { SetActiveDocument(nullptr); }, [] { SetActiveDocument(Document::Alloc()); }},
+      // Removing the current collection lists the next one's sets with none of them current.
+      {"Lumivane: no preset is chosen to apply. Please click one in the list or its thumbnail.",
+       [this] {
+         ScriptMessageAnswers({kGembResultYes});
+         Menu(menu::kRemoveCollection);
+         ASSERT_EQ(RowNames().size(), 2u);
+         ASSERT_EQ(dialog().currentPreset, -1);
+       },
+       [this] { ClickThumbnail(1); }},
+  };
+  OpenOnTwoCollections();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    if (!dialog().IsOpen()) {
+      ASSERT_TRUE(Open());
+    }
+    SetActiveDocument(Document::Alloc());
+    c.lose();
+    ClearMessages();
+    Menu(menu::kApplyPreset);
+    ASSERT_EQ(MessageTexts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(ShownMessages()[0].flags, kGembOkExclamation);
+    EXPECT_TRUE(dialog().IsOpen());
+    EXPECT_FALSE(SceneHasSet());
+    c.mend();
+    Menu(menu::kApplyPreset);
+    EXPECT_FALSE(dialog().IsOpen());
+    EXPECT_TRUE(SceneHasSet());
+  }
 }
 
 // A set whose description file was never read holds nothing to build: it is named to the

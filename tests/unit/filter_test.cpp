@@ -254,19 +254,42 @@ TEST_F(KeywordFilter, RefilterWithoutAMatchShowsTheNewSetsUnfiltered) {
   ExpectOffWithAllSets();
 }
 
-TEST_F(KeywordFilter, NoMemoryForKeywordsOrCopiesChangesNothing) {
-  faults::Arm(faults::Fault::kMemoryBlock);
-  Filter("harbour", true);
-  EXPECT_EQ(ConsoleTexts(),
-            (std::vector<String>{"ApplyFilter: could not allocate memory for tokens."}));
-  ExpectOffWithAllSets();
-
-  ClearConsole();
-  faults::Arm(faults::Fault::kArrayGrow, 1);  // the second copy does not fit
-  Filter("harbour", true);
-  ExpectOffWithAllSets();
-  EXPECT_TRUE(ShownMessages().empty());
-  EXPECT_LE(dialog.presetCount, g_presets.GetCount());
+TEST_F(KeywordFilter, NoMemoryForKeywordsOrCopiesChangesNothingAndIsTold) {
+  // Harbour Dawn gets a light, so that its copy needs a block of its own.
+  WriteFile(collection.path() / "a" / "set.ibl",
+            "[Header]\nName = \"Harbour Dawn\"\n[Light1]\nLightname = \"lamp\"\n");
+  dialog.ReloadPresets(true);
+  ASSERT_EQ(g_presets[0].lightCount, 1);
+  const String noMemory =
+      "Lumivane: there was not enough memory to filter the presets, so the filter stays off.";
+  struct Case {
+    const char* what;
+    faults::Fault fault;
+    Int32 skip;
+    std::vector<String> console;
+    std::vector<String> messages;
+  };
+  const Case cases[] = {
+      {"the keywords",
+       faults::Fault::kMemoryBlock,
+       0,
+       {"ApplyFilter: could not allocate memory for tokens."},
+       {}},
+      {"the light of the first copy", faults::Fault::kMemoryBlock, 1, {}, {noMemory}},
+      {"room for the second copy", faults::Fault::kArrayGrow, 1, {}, {noMemory}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearConsole();
+    ClearMessages();
+    faults::Arm(c.fault, c.skip);
+    Filter("harbour", true);
+    EXPECT_EQ(ConsoleTexts(), c.console);
+    EXPECT_EQ(MessageTexts(), c.messages);
+    ExpectOffWithAllSets();
+    EXPECT_TRUE(g_presets[0].descriptionRead);
+    EXPECT_EQ(g_presets[0].lightCount, 1);
+  }
 }
 
 }  // namespace

@@ -152,20 +152,58 @@ TEST_F(Preferences, OddCountsSelectionsAndPreviewSizesReadAsTheirLimits) {
   }
 }
 
-TEST_F(Preferences, ACollectionThatFindsNoRoomInTheListIsLeftOutAndNotCounted) {
+// A collection that finds no room in the list is left out of the window, the console says so,
+// and no store of that opening, a merge at closing or a full save, writes the shorter list in
+// place of the stored one; the other values are stored as ever. The next opening lists all.
+TEST_F(Preferences, ACollectionThatFindsNoRoomIsToldAndTheStoredListIsNeverShortened) {
   const fs::path a = MakeCollection("a", {"One"});
   const fs::path b = MakeCollection("b", {"Two"});
   const fs::path c = MakeCollection("c", {"Three"});
   HostContainer selected;
   selected.SetInt32(1208, 2);
   StoreCollections({{"A", a.string()}, {"B", b.string()}, {"C", c.string()}}, selected);
-  faults::Arm(faults::Fault::kArrayGrow, 1);  // the second collection
-  ASSERT_TRUE(Open());
-  EXPECT_EQ(CollectionNames(), (std::vector<std::string>{"A", "C"}));
-  EXPECT_EQ(dialog().collectionCount, 2);
-  EXPECT_EQ(ComboEntries(gadget::kCollection), (std::vector<std::string>{"0 A", "1 C"}));
-  EXPECT_EQ(dialog().selectedCollection, 0) << "the stored index lies beyond the shorter list";
-  EXPECT_EQ(RowNames(), std::vector<std::string>{"One"});
+  const HostContainer before = *Stored();
+  for (const bool saveAll : {false, true}) {
+    SCOPED_TRACE(saveAll ? "a full save at closing" : "a merge at closing");
+    ClearConsole();
+    faults::Arm(faults::Fault::kArrayGrow, 1);  // the second collection
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(CollectionNames(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(dialog().collectionCount, 2);
+    EXPECT_EQ(ComboEntries(gadget::kCollection), (std::vector<std::string>{"0 A", "1 C"}));
+    EXPECT_EQ(dialog().selectedCollection, 0) << "the stored index lies beyond the shorter list";
+    EXPECT_EQ(RowNames(), std::vector<std::string>{"One"});
+    EXPECT_EQ(ConsoleTexts(),
+              (std::vector<String>{
+                  "Lumivane: not enough memory to read every stored collection. The stored "
+                  "collections are kept as they are: collections added or removed before the "
+                  "manager opens again are not saved."}));
+
+    // The person removes one and adds one; neither reaches the store.
+    Set(gadget::kCollection, "1");
+    dialog().RemoveCollection();
+    AnswerAddCollection("D", a);
+    Menu(menu::kAddCollection);
+    ASSERT_EQ(CollectionNames(), (std::vector<std::string>{"A", "D"}));
+    Set(gadget::kSaveAllOnClose, saveAll ? "on" : "off");
+    Set(gadget::kUseSpheres, "on");
+    dialog().editorFolder = HostFilename("/opt/edit");
+    CloseBox();
+    ASSERT_NE(Stored(), nullptr);
+    for (const Int32 key : {1207, 1208, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257}) {
+      EXPECT_EQ(Stored()->Contains(key), before.Contains(key)) << key;
+      if (!before.Contains(key)) continue;
+      EXPECT_EQ(Stored()->Entries().at(key), before.Entries().at(key)) << key;
+    }
+    EXPECT_EQ(Stored()->GetFilename(1205), HostFilename("/opt/edit"));
+    EXPECT_EQ(Stored()->Contains(1210), saveAll) << "options only with a full save";
+
+    Restart();
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(CollectionNames(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(dialog().selectedCollection, 2);
+    dialog().Close();
+  }
 }
 
 TEST_F(Preferences, StalePairsBeyondTheCountAreNeverRead) {

@@ -87,15 +87,18 @@ TEST(PresetRecord, CopyOwnsItsArrays) {
   g_filterBackup.Reset();
 }
 
-// A copy makes its light array first, then its Lightsmith array.
-TEST(PresetRecord, CopyWithoutMemoryClaimsNoEntries) {
+// A copy makes its light array first, then its Lightsmith array. A copy that lost either would
+// build another set than its source, so it counts as not read.
+TEST(PresetRecord, CopyWithoutMemoryClaimsNoEntriesAndCountsAsNotRead) {
   const PresetRecord source = RecordWithEntries();
   for (const bool lightsFail : {true, false}) {
     SCOPED_TRACE(lightsFail ? "no light array" : "no Lightsmith array");
     PresetRecord copy;
     faults::Arm(faults::Fault::kMemoryBlock, lightsFail ? 0 : 1);
+    ASSERT_TRUE(source.descriptionRead);
     EXPECT_FALSE(CopyPresetRecord(source, copy));
     EXPECT_EQ(copy.name, String("Harbour"));
+    EXPECT_FALSE(copy.descriptionRead);
     const Int32 lights = lightsFail ? 0 : 3;
     const Int32 cards = lightsFail ? 2 : 0;
     ASSERT_EQ(copy.lightCount, lights);

@@ -379,7 +379,9 @@ TEST_F(Reader, FailuresLeaveTheRecordAlone) {
 
 // Each read makes the Lightsmith array first, then the light array; the one that cannot be
 // made takes the place of the array read before and claims no entries, the other is whole.
-TEST_F(Reader, NoMemoryForAnArrayClaimsNoEntries) {
+// The set would be built without what it lost, so it counts as not read, and the console says
+// why.
+TEST_F(Reader, NoMemoryForAnArrayClaimsNoEntriesAndTheSetCountsAsNotRead) {
   const std::string file =
       "[Lightsmith1]\nlsfile=a.png\n[Light1]\nlightname=a\n[Light2]\nlightname=sun\n";
   struct Case {
@@ -409,7 +411,13 @@ TEST_F(Reader, NoMemoryForAnArrayClaimsNoEntries) {
     EXPECT_EQ(r.lights == nullptr, c.lightnames.empty());
     for (Int32 i = 0; i < r.lightCount; ++i) EXPECT_EQ(r.lights[i].lightname, c.lightnames[i]);
     EXPECT_EQ(r.hasSun, c.hasSun);
-    EXPECT_TRUE(ConsoleEntries().empty());
+    EXPECT_FALSE(r.descriptionRead);
+    ASSERT_EQ(ConsoleEntries().size(), 1u);
+    EXPECT_EQ(ConsoleEntries()[0].text,
+              String("Lumivane: not enough memory for the lights and Lightsmith cards of the "
+                     "preset in ") +
+                  Folder().GetString() + String(", so it cannot be applied."));
+    ClearConsole();
   }
 }
 

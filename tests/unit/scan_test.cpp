@@ -176,9 +176,15 @@ TEST_F(CollectionScan, HostFailuresLeaveConsistentLists) {
   ClearConsole();
 
   // No read buffer for the first collection: its rows stay, unread but with their folders,
-  // and the second's follow.
+  // and the second's follow. The console says which sets were not read.
   faults::Arm(faults::Fault::kMemoryBlock);
   dialog.ReloadPresets(true);
+  EXPECT_EQ(ConsoleTexts(), (std::vector<String>{String("Lumivane: not enough memory to read the "
+                                                        "presets in ") +
+                                                 first.host().GetString() +
+                                                 String(", so they are listed unread and cannot "
+                                                        "be applied.")}));
+  ClearConsole();
   ASSERT_EQ(PresetNames(), (std::vector<String>{"", "", "t1"}));
   EXPECT_EQ(g_presets[1].folder, first.host() + HostFilename("s2"));
   EXPECT_EQ(g_presets[1].iblFile, HostFilename("set.ibl"));

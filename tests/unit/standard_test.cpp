@@ -418,6 +418,13 @@ TEST_F(StandardApply, EveryPartLeftOutIsToldAndTheRestIsBuilt) {
        {},
        3,
        bothTags},
+      {{{kWrite, 1113}},
+       "Lumivane: no value for parameter 1113 of the sphere \"sIBL_RESky\": the host refused "
+       "it.",
+       {},
+       3,
+       {5637, kTagTexture, 5612},
+       true},
       {{{kWrite, 1110, 2}},
        "Lumivane: no value for parameter 1110 of the sphere \"sIBL_RESky\": the host refused "
        "it.",

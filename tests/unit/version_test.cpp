@@ -30,11 +30,6 @@ std::string SourceLineText(const std::string& file, Int32 number) {
   return std::string();
 }
 
-bool IsWebAddress(const String& text) {
-  const std::string address = text.ToUtf8();
-  return address.starts_with("https://") || address.starts_with("http://");
-}
-
 TEST_F(About, EveryOpeningShowsTheSameBox) {
   AboutDialog dialog;
   for (int opening = 1; opening <= 2; ++opening) {
@@ -47,12 +42,9 @@ TEST_F(About, EveryOpeningShowsTheSameBox) {
     ASSERT_NE(maker, nullptr);
     ASSERT_NE(format, nullptr);
     EXPECT_EQ(maker->GetLabel(), String("Tarnwick website"));
-    EXPECT_EQ(maker->GetAddress(), String(kMakerLinkTarget));
+    EXPECT_EQ(maker->GetAddress(), String("https://www.tarnwick.co.uk/lumivane"));
     EXPECT_EQ(format->GetLabel(), String("Smart IBL overview"));
-    EXPECT_EQ(format->GetAddress(), String(kFormatLinkTarget));
-    EXPECT_TRUE(IsWebAddress(maker->GetAddress()));
-    EXPECT_TRUE(IsWebAddress(format->GetAddress()));
-    EXPECT_NE(maker->GetAddress(), format->GetAddress());
+    EXPECT_EQ(format->GetAddress(), String("http://www.hdrlabs.com/sibl/"));
 
     // The release the plug-in was made for, with two blanks before the parenthesis; rebuilt,
     // not appended to, at every opening.

@@ -2,6 +2,8 @@
 // "the host cannot ..." path of the plug-in can be reached on purpose.
 #pragma once
 
+#include <vector>
+
 #include "host/types.h"
 
 namespace host::faults {
@@ -34,5 +36,16 @@ void Reset();
 
 /// Called by the host's services: answers whether this call is to fail.
 bool ShouldFail(Fault fault, Int32 qualifier = 0);
+
+/// An arming still in force: the calls it lets pass before it strikes and the calls it fails.
+struct Arming {
+  Fault fault;
+  Int32 qualifier;
+  Int32 skip;
+  Int32 count;
+};
+/// The armings in force, by fault and qualifier. One that failed every call it was armed for is
+/// gone, so that a test can tell whether its fault struck.
+std::vector<Arming> Armings();
 
 }  // namespace host::faults
