@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "host/console.h"
@@ -44,6 +45,11 @@ struct UnreadableCase {
 std::string Written(const fs::path& file, const std::string& text) {
   WriteFile(file, text);
   return text;
+}
+
+// Arrays `levels` deep, one in the other.
+std::string Nested(size_t levels) {
+  return std::string(levels, '[') + std::string(levels, ']');
 }
 
 // The first `count` bytes of the file `path`.
@@ -238,6 +244,26 @@ TEST_F(Prefs, AnUnreadableFileReadsAsNoneAndIsKeptAsideNeverOverwritten) {
        "float"},
       {"an int as a fraction",
        [&] { return Written(file_, head + R"("plugins": {"1": {"12": {"int": 2.5}}}})"); }, "int"},
+      {"an int past 64 bits with an exponent",
+       [&] {
+         return Written(file_,
+                        head + R"("plugins": {"1": {"12": {"int": 18446744073709551616e0}}}})");
+       },
+       "int"},
+      // Nesting this deep overflows the stack of a reader that copies or compares it member by
+      // member.
+      {"its format nested 100,000 levels",
+       [&] {
+         return Written(file_,
+                        R"({"format": )" + Nested(100000) + R"(, "version": 1, "plugins": {}})");
+       },
+       "nested deeper than 64 levels"},
+      {"its version nested 100,000 levels",
+       [&] {
+         return Written(file_, R"({"format": "headless-host preferences", "version": )" +
+                                   Nested(100000) + R"(, "plugins": {}})");
+       },
+       "nested deeper than 64 levels"},
       // Root reads a file without read rights: the file over the size limit stands for every
       // file that cannot be read there, and the rights are tried where they hold.
       {"over the size limit",
@@ -288,6 +314,33 @@ TEST_F(Prefs, AnUnreadableFileReadsAsNoneAndIsKeptAsideNeverOverwritten) {
   ForgetPreferences();
   ASSERT_TRUE(SetPreferencesFile(file_));
   EXPECT_EQ(GetPluginPreferences(kPlugin)->GetInt32(1207), 1);
+}
+
+// An unknown member is passed over however it is built, up to the depth that the reader goes to;
+// a file nested deeper is set aside before its depth is built.
+TEST_F(Prefs, AFileNestedPastTheDepthLimitIsSetAside) {
+  // `levels` counts the file's own object too.
+  const auto fileNested = [&](size_t levels) {
+    return Written(file_, R"({"format": "headless-host preferences", "version": 1, "extra": )" +
+                              Nested(levels - 1) +
+                              R"(, "plugins": {"1025128": {"1207": {"int": 2}}}})");
+  };
+  fileNested(64);
+  EXPECT_TRUE(SetPreferencesFile(file_));
+  ASSERT_NE(GetPluginPreferences(kPlugin), nullptr);
+  EXPECT_EQ(GetPluginPreferences(kPlugin)->GetInt32(1207), 2);
+  EXPECT_TRUE(ConsoleEntries().empty());
+
+  ForgetPreferences();
+  const std::string text = fileNested(65);
+  EXPECT_FALSE(SetPreferencesFile(file_));
+  EXPECT_EQ(GetPluginPreferences(kPlugin), nullptr);
+  EXPECT_EQ(ReadFile(dir_ / "prefs.json.unreadable"), text);
+  ASSERT_EQ(ConsoleEntries().size(), 1u);
+  const std::string said = ConsoleEntries()[0].text.ToUtf8();
+  EXPECT_NE(said.find("cannot be read: it is nested deeper than 64 levels; it is kept as"),
+            std::string::npos)
+      << said;
 }
 
 // What cannot be read and cannot be put aside either stays as it is, and every store is refused
@@ -409,11 +462,28 @@ TEST_F(Prefs, ChoosingTheFileRemovesWhatCutShortStoresLeftButNotAStoreInProgress
 }
 
 TEST_F(Prefs, AnIntegerThatIsNoInt32ReadsAsAbsentWithALineNamingItsKey) {
-  const char* const outOfRange[] = {"2147483648", "-2147483649", "18446744073709551615",
-                                    "9223372036854775808", "-9223372036854775808"};
+  struct OutOfRange {
+    std::string stored;
+    std::string said;  // how the console names it
+  };
+  std::string thousandDigits = "-";
+  for (int i = 0; i < 100; ++i) thousandDigits += "1234567890";
+  const OutOfRange outOfRange[] = {
+      {"2147483648", "2147483648"},
+      {"-2147483649", "-2147483649"},
+      {"18446744073709551615", "18446744073709551615"},
+      {"9223372036854775808", "9223372036854775808"},
+      {"-9223372036854775808", "-9223372036854775808"},
+      // Past 64 bits, where the parser takes an integer for a float.
+      {"18446744073709551616", "18446744073709551616"},
+      {"-9223372036854775809", "-9223372036854775809"},
+      {"123456789012345678901234567890", "123456789012345678901234567890"},
+      // Past what a float holds, and too long to be shown whole.
+      {thousandDigits, "-1234567890123456789012345678901234567890... (1000 digits)"},
+  };
   std::string values = R"("10": {"int": 2147483647}, "11": {"int": -2147483648})";
   for (int i = 0; i < static_cast<int>(std::size(outOfRange)); ++i) {
-    values += ", \"" + std::to_string(20 + i) + "\": {\"int\": " + outOfRange[i] + "}";
+    values += ", \"" + std::to_string(20 + i) + "\": {\"int\": " + outOfRange[i].stored + "}";
   }
   const std::string text = R"({"format": "headless-host preferences", "version": 1, )"
                            R"("plugins": {"1025128": {)" +
@@ -428,9 +498,8 @@ TEST_F(Prefs, AnIntegerThatIsNoInt32ReadsAsAbsentWithALineNamingItsKey) {
   ASSERT_EQ(ConsoleEntries().size(), std::size(outOfRange));
   for (int i = 0; i < static_cast<int>(std::size(outOfRange)); ++i) {
     const std::string said = ConsoleEntries()[i].text.ToUtf8();
-    EXPECT_NE(said.find("key " + std::to_string(20 + i) + " of plug-in 1025128"), std::string::npos)
-        << said;
-    EXPECT_NE(said.find(outOfRange[i]), std::string::npos) << said;
+    EXPECT_EQ(said, "Preferences: key " + std::to_string(20 + i) + " of plug-in 1025128 holds " +
+                        outOfRange[i].said + ", which is no Int32; it reads as absent");
   }
   EXPECT_EQ(ReadFile(file_), text) << "the file is read, not put aside";
 }

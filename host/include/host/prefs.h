@@ -36,10 +36,13 @@
 // A file that cannot be read (no rights, over 64 MB, a read error) or cannot be parsed reads as
 // no preferences at all, and is never written over: it is renamed aside to "NAME.unreadable"
 // (or "NAME.unreadable-2", ..., never over an existing file), the console says why, and the
-// next store starts a new file. When it cannot be renamed, or something other than a file
-// (a folder, a device) is at its place, it stays as it is and every store of this run is
-// refused, with the reason on the console. An integer that is no Int32 reads as absent, with a
-// console line that names its key; the rest of the file is read.
+// next store starts a new file. A file nested deeper than 64 levels (one of preferences is five
+// deep) is such a file too, wherever the depth is. When it cannot be renamed, or something other
+// than a file (a folder, a device) is at its place, it stays as it is and every store of this
+// run is refused, with the reason on the console. An integer that is no Int32, however many
+// digits it has, reads as absent, with a console line that names its key (a long one by its
+// first digits and its length); the rest of the file is read. A number with a fraction or an
+// exponent is no "int": the file is broken.
 #pragma once
 
 #include <filesystem>
