@@ -4,15 +4,19 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +63,36 @@ std::string ReadHead(const fs::path& path, size_t count) {
   in.read(head.data(), static_cast<std::streamsize>(count));
   head.resize(static_cast<size_t>(in.gcount()));
   return head;
+}
+
+// Stores a value in a child process that the system ends in the middle of writing the new file,
+// as a crash ends a store; answers the file that the store left beside the chosen one, or empty.
+fs::path CutShortStore(const test_files::TempFolder& dir) {
+  const auto entries = [&] {
+    std::set<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) names.insert(entry.path());
+    return names;
+  };
+  const std::set<fs::path> before = entries();
+  HostContainer data;
+  data.SetString(1, String::FromUtf8(std::string(4096, 'x')));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // A file that may grow no further than 1 KB ends the process that writes past it.
+    const rlimit noCore{0, 0};
+    const rlimit smallFiles{1024, 1024};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::setrlimit(RLIMIT_FSIZE, &smallFiles);
+    StorePluginPreferences(1, data, PrefsStoreMode::kReplace);
+    ::_exit(0);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the store was not cut";
+  std::set<fs::path> added = entries();
+  for (const fs::path& name : before) added.erase(name);
+  EXPECT_EQ(added.size(), 1u);
+  return added.size() == 1 ? *added.begin() : fs::path();
 }
 
 class Prefs : public ::testing::Test {
@@ -445,20 +479,31 @@ TEST_F(Prefs, AStoreThroughALinkReplacesWhatItPointsAtAndKeepsTheLink) {
 }
 
 TEST_F(Prefs, ChoosingTheFileRemovesWhatCutShortStoresLeftButNotAStoreInProgress) {
-  const char* const stale[] = {".prefs.json.AbC123", ".prefs.json.zz9999"};
-  const char* const others[] = {".prefs.json.Live01",  // a store that another host is writing
-                                ".prefs.json.toolong7",  ".prefs.json.ab-123", ".other.json.ABCDEF",
-                                "prefs.json.unreadable", "prefs.json.XYZ123"};
-  for (const char* name : stale) WriteFile(dir_ / name, "{\"format\": \"headl");
-  for (const char* name : others) WriteFile(dir_ / name, "kept");
-  const int live = ::open((dir_ / others[0]).c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(live, 0);
-  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  ASSERT_TRUE(SetPreferencesFile(file_));
+  const fs::path stale = CutShortStore(dir_);
+  ASSERT_FALSE(stale.empty());
+  const fs::path live = CutShortStore(dir_);  // as if another host were writing it now
+  ASSERT_FALSE(live.empty());
+  // mkostemp's six letters end the name; what comes before them is a store's alone.
+  const std::string name = stale.filename().string();
+  const std::string own = name.substr(0, name.size() - 6);
+  // A person's files beside the store, some named as a store's new file once was.
+  const std::string persons[] = {".prefs.json.backup",    ".prefs.json.notes1",
+                                 ".prefs.json.ABC123",    ".prefs.json.toolong7",
+                                 ".other.json.ABCDEF",    "prefs.json.XYZ123",
+                                 "prefs.json.unreadable", own + "ABC1234",
+                                 own + "ab-123",          own.substr(1) + "ABC123"};
+  for (const std::string& person : persons) WriteFile(dir_ / person, "kept");
+  const int lock = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
 
+  ForgetPreferences();
   EXPECT_TRUE(SetPreferencesFile(file_));
-  for (const char* name : stale) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
-  for (const char* name : others) EXPECT_EQ(ReadFile(dir_ / name), "kept") << name;
-  ::close(live);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live));
+  for (const std::string& person : persons) EXPECT_EQ(ReadFile(dir_ / person), "kept") << person;
+  ::close(lock);
 }
 
 TEST_F(Prefs, AnIntegerThatIsNoInt32ReadsAsAbsentWithALineNamingItsKey) {

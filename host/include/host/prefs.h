@@ -28,10 +28,11 @@
 // The file is written after every successful store, whole and atomically (a new file beside it,
 // renamed over it), so that a crash or a full disk leaves the previous file as it was. When the
 // file is a symbolic link, the link stays and the file it points at is the one replaced. A store
-// that was cut short leaves its new file (".NAME.XXXXXX") behind; choosing the file removes
-// those, but not the one of a store that another running host is writing at that moment. The
-// file is always readable and writable by its owner. A store whose file cannot be written
-// answers false and changes nothing, in memory either.
+// that was cut short leaves its new file (".NAME.headless-host-writing-XXXXXX", six letters or
+// digits at the end) behind; choosing the file removes those, but not the one of a store that
+// another running host is writing at that moment, and no other file: a ".NAME.backup" of the
+// person's stays. The file is always readable and writable by its owner. A store whose file
+// cannot be written answers false and changes nothing, in memory either.
 //
 // A file that cannot be read (no rights, over 64 MB, a read error) or cannot be parsed reads as
 // no preferences at all, and is never written over: it is renamed aside to "NAME.unreadable"
