@@ -464,8 +464,15 @@ bool StorePluginPreferences(Int32 pluginId, const HostContainer& data, PrefsStor
   stored.SetId(pluginId);
 
   if (!state.file.empty()) {
+    const std::string text = FileText(stores);
+    if (text.size() > kFileLimit) {
+      ShowHostError(Text("Preferences: cannot write " + state.file.string() + ": it would be " +
+                         std::to_string(text.size()) + " bytes, more than the " +
+                         std::to_string(kFileLimit >> 20) + " MB that can be read back"));
+      return false;
+    }
     std::string error;
-    if (!internal::WriteFileAtomically(state.file, FileText(stores), error)) {
+    if (!internal::WriteFileAtomically(state.file, text, error)) {
       ShowHostError(Text("Preferences: cannot write " + state.file.string() + ": " + error));
       return false;
     }

@@ -377,6 +377,37 @@ TEST_F(Prefs, AFileNestedPastTheDepthLimitIsSetAside) {
       << said;
 }
 
+// What a store would write past the size that a start reads is not written: the next start would
+// set the whole file aside.
+TEST_F(Prefs, AStoreLargerThanCanBeReadBackIsRefusedAndChangesNothing) {
+  ASSERT_TRUE(SetPreferencesFile(file_));
+  HostContainer data;
+  data.SetString(1, "");
+  ASSERT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
+  const std::string before = ReadFile(file_);
+  // Each character of the string adds one byte to the file.
+  const size_t fits = kFileLimit - before.size();
+
+  data.SetString(1, String::FromUtf8(std::string(fits + 1, 'x')));
+  EXPECT_FALSE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
+  EXPECT_EQ(ReadFile(file_), before);
+  EXPECT_EQ(GetPluginPreferences(kPlugin)->GetString(1, "absent"), String());
+  ASSERT_EQ(ConsoleEntries().size(), 1u);
+  const std::string said = ConsoleEntries()[0].text.ToUtf8();
+  EXPECT_NE(said.find("cannot write " + file_.string() + ": it would be " +
+                      std::to_string(kFileLimit + 1) + " bytes, more than the 64 MB"),
+            std::string::npos)
+      << said;
+
+  data.SetString(1, String::FromUtf8(std::string(fits, 'x')));
+  ASSERT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
+  EXPECT_EQ(fs::file_size(file_), kFileLimit);
+  ForgetPreferences();
+  ASSERT_TRUE(SetPreferencesFile(file_));
+  ASSERT_NE(GetPluginPreferences(kPlugin), nullptr);
+  EXPECT_EQ(GetPluginPreferences(kPlugin)->GetString(1).GetLength(), static_cast<Int32>(fits));
+}
+
 // What cannot be read and cannot be put aside either stays as it is, and every store is refused
 // with the reason, changing nothing in memory.
 TEST_F(Prefs, WhatCannotBePutAsideRefusesEveryStore) {

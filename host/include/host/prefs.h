@@ -32,7 +32,8 @@
 // digits at the end) behind; choosing the file removes those, but not the one of a store that
 // another running host is writing at that moment, and no other file: a ".NAME.backup" of the
 // person's stays. The file is always readable and writable by its owner. A store whose file
-// cannot be written answers false and changes nothing, in memory either.
+// cannot be written answers false and changes nothing, in memory either; so does a store whose
+// file would be larger than the 64 MB that are read back, with the reason on the console.
 //
 // A file that cannot be read (no rights, over 64 MB, a read error) or cannot be parsed reads as
 // no preferences at all, and is never written over: it is renamed aside to "NAME.unreadable"
@@ -62,7 +63,8 @@ enum class PrefsStoreMode {
 const HostContainer* GetPluginPreferences(Int32 pluginId);
 
 /// Stores `data` for `pluginId`; answers whether the store took (the fault kPrefsStore refuses
-/// it, and so does a file that cannot be written or one that is kept from being written over).
+/// it, and so does a file that cannot be written, one that is kept from being written over, or
+/// one that would be too large to be read back).
 bool StorePluginPreferences(Int32 pluginId, const HostContainer& data, PrefsStoreMode mode);
 
 // Host side.
