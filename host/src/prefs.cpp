@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <charconv>
@@ -485,11 +486,21 @@ bool SetPreferencesFile(const std::filesystem::path& file) {
   Storage& state = State();
   state = Storage();
   state.file = file;
+  struct stat status {};
+  const bool present = ::stat(file.c_str(), &status) == 0;
+  const int lookError = present ? 0 : errno;
+  // No file, or a link to none, is a first run. Any other failure leaves unknown what is there,
+  // and nothing may be written over it.
+  if (!present && lookError != ENOENT) {
+    state.refusal = file.string() + " cannot be read: " + std::strerror(lookError);
+    ShowHostError(
+        Text("Preferences: " + state.refusal + "; no preferences are stored in this run"));
+    return false;
+  }
   // What stores of earlier runs left when they were cut short; a store that another running
   // host is writing now stays.
   internal::RemoveStaleTemporaries(file);
-  std::error_code error_code;
-  if (!std::filesystem::exists(std::filesystem::status(file, error_code))) return true;
+  if (!present) return true;
   std::string text;
   std::string error;
   if (!internal::ReadRegularFile(file, text, kFileLimit, error)) return SetAside(file, error);

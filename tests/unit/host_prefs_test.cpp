@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -375,6 +377,75 @@ TEST_F(Prefs, AFileNestedPastTheDepthLimitIsSetAside) {
   EXPECT_NE(said.find("cannot be read: it is nested deeper than 64 levels; it is kept as"),
             std::string::npos)
       << said;
+}
+
+// When the place of the file cannot even be looked at, nothing is known of what is there: no
+// store of the run writes to it, and the person is told at the start.
+TEST_F(Prefs, AFileThatCannotBeLookedAtRefusesEveryStore) {
+  struct Case {
+    const char* what;
+    std::function<fs::path()> make;
+    int error;
+  };
+  std::vector<Case> cases = {
+      {"links in a circle",
+       [&] {
+         fs::create_symlink("loop-b", dir_ / "loop-a");
+         fs::create_symlink("loop-a", dir_ / "loop-b");
+         return dir_ / "loop-a";
+       },
+       ELOOP},
+      {"a name longer than a folder holds",
+       [&] { return dir_ / std::string(NAME_MAX + 1, 'n') / "prefs.json"; }, ENAMETOOLONG},
+      {"a file where a folder should be",
+       [&] {
+         WriteFile(dir_ / "plain", "");
+         return dir_ / "plain" / "prefs.json";
+       },
+       ENOTDIR},
+  };
+  // Root looks into every folder: the rights are tried where they hold.
+  if (::geteuid() != 0) {
+    cases.push_back({"a folder without search rights",
+                     [&] {
+                       WriteFile(dir_ / "locked" / "prefs.json", "{}");
+                       fs::permissions(dir_ / "locked", fs::perms::owner_read);
+                       return dir_ / "locked" / "prefs.json";
+                     },
+                     EACCES});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ForgetPreferences();
+    ClearConsole();
+    const fs::path file = c.make();
+    const std::string unreadable = file.string() + " cannot be read: " + std::strerror(c.error);
+    EXPECT_FALSE(SetPreferencesFile(file));
+    ASSERT_EQ(ConsoleEntries().size(), 1u);
+    std::string said = ConsoleEntries()[0].text.ToUtf8();
+    EXPECT_EQ(said, "Preferences: " + unreadable + "; no preferences are stored in this run");
+
+    ClearConsole();
+    HostContainer data;
+    data.SetInt32(1207, 1);
+    EXPECT_FALSE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
+    EXPECT_EQ(GetPluginPreferences(kPlugin), nullptr);
+    ASSERT_EQ(ConsoleEntries().size(), 1u);
+    said = ConsoleEntries()[0].text.ToUtf8();
+    EXPECT_NE(said.find("not stored: " + unreadable), std::string::npos) << said;
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "loop-a"));
+
+  // Only a missing file, or a link to none, is a first run: nothing is said, and a store makes it.
+  ForgetPreferences();
+  ClearConsole();
+  fs::create_symlink("made.json", dir_ / "dangling");
+  EXPECT_TRUE(SetPreferencesFile(dir_ / "dangling"));
+  EXPECT_TRUE(ConsoleEntries().empty());
+  HostContainer data;
+  data.SetInt32(1207, 1);
+  EXPECT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "made.json"));
 }
 
 // What a store would write past the size that a start reads is not written: the next start would

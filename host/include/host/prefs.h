@@ -41,10 +41,12 @@
 // next store starts a new file. A file nested deeper than 64 levels (one of preferences is five
 // deep) is such a file too, wherever the depth is. When it cannot be renamed, or something other
 // than a file (a folder, a device) is at its place, it stays as it is and every store of this
-// run is refused, with the reason on the console. An integer that is no Int32, however many
-// digits it has, reads as absent, with a console line that names its key (a long one by its
-// first digits and its length); the rest of the file is read. A number with a fraction or an
-// exponent is no "int": the file is broken.
+// run is refused, with the reason on the console. So it is when the file's place cannot even be
+// looked at (links in a circle, a folder without search rights, a name too long): only a missing
+// file, or a link to none, reads as no preferences without a word. An integer that is no Int32,
+// however many digits it has, reads as absent, with a console line that names its key (a long
+// one by its first digits and its length); the rest of the file is read. A number with a
+// fraction or an exponent is no "int": the file is broken.
 #pragma once
 
 #include <filesystem>
@@ -69,8 +71,8 @@ bool StorePluginPreferences(Int32 pluginId, const HostContainer& data, PrefsStor
 
 // Host side.
 /// Chooses the file of the preferences and reads it: what it holds replaces every container in
-/// memory. A missing file reads as no preferences; so does an unreadable one (see above), and
-/// then the answer is false.
+/// memory. A missing file reads as no preferences; so does an unreadable one, or one whose place
+/// cannot be looked at (see above), and then the answer is false.
 bool SetPreferencesFile(const std::filesystem::path& file);
 /// The chosen file; empty while the preferences live in memory only.
 const std::filesystem::path& PreferencesFile();
