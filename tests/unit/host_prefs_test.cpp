@@ -456,13 +456,20 @@ TEST_F(Prefs, AStoreLargerThanCanBeReadBackIsRefusedAndChangesNothing) {
   data.SetString(1, "");
   ASSERT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
   const std::string before = ReadFile(file_);
-  // Each character of the string adds one byte to the file.
+  // The string adds its UTF-8 bytes to the file as they are. Characters of four bytes (U+1F305,
+  // a sunrise) keep the test's memory small: the host holds one 32-bit number a character.
   const size_t fits = kFileLimit - before.size();
+  // A text of `bytes` bytes in UTF-8.
+  const auto textOfBytes = [](size_t bytes) {
+    return String(std::u32string(bytes / 4, U'\U0001F305') + std::u32string(bytes % 4, U'x'));
+  };
 
-  data.SetString(1, String::FromUtf8(std::string(fits + 1, 'x')));
+  data.SetString(1, textOfBytes(fits + 1));
   EXPECT_FALSE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
-  EXPECT_EQ(ReadFile(file_), before);
-  EXPECT_EQ(GetPluginPreferences(kPlugin)->GetString(1, "absent"), String());
+  // Compared without printing: on a failure either side may be 64 MB.
+  EXPECT_TRUE(ReadFile(file_) == before) << "the file changed";
+  EXPECT_TRUE(GetPluginPreferences(kPlugin)->GetString(1, "absent").IsEmpty())
+      << "the store changed the container in memory";
   ASSERT_EQ(ConsoleEntries().size(), 1u);
   const std::string said = ConsoleEntries()[0].text.ToUtf8();
   EXPECT_NE(said.find("cannot write " + file_.string() + ": it would be " +
@@ -470,13 +477,14 @@ TEST_F(Prefs, AStoreLargerThanCanBeReadBackIsRefusedAndChangesNothing) {
             std::string::npos)
       << said;
 
-  data.SetString(1, String::FromUtf8(std::string(fits, 'x')));
+  data.SetString(1, textOfBytes(fits));
   ASSERT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
   EXPECT_EQ(fs::file_size(file_), kFileLimit);
   ForgetPreferences();
   ASSERT_TRUE(SetPreferencesFile(file_));
   ASSERT_NE(GetPluginPreferences(kPlugin), nullptr);
-  EXPECT_EQ(GetPluginPreferences(kPlugin)->GetString(1).GetLength(), static_cast<Int32>(fits));
+  EXPECT_TRUE(GetPluginPreferences(kPlugin)->GetString(1) == data.GetString(1))
+      << "the string read back differs";
 }
 
 // What cannot be read and cannot be put aside either stays as it is, and every store is refused
