@@ -30,16 +30,25 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build/fuzz -j "$jobs" --target fuzz_ibl_reader fuzz_scene_file fuzz_session_script \
   fuzz_prefs_store
 # Each target gets the words of its format (fuzz/*.dict), so that short runs get past the keys.
-run_fuzzer() {  # NAME DICTIONARY SEEDS...
-  local name=$1 dict=$2
-  shift 2
+run_fuzzer() {  # NAME DICTIONARY MAX_LEN SEEDS...
+  local name=$1 dict=$2 max_len=$3
+  shift 3
   mkdir -p "build/fuzz/corpus-$name"
-  "./build/fuzz/$name" -max_total_time="$fuzz_seconds" -max_len=30000 -dict="$dict" \
+  "./build/fuzz/$name" -max_total_time="$fuzz_seconds" -max_len="$max_len" -dict="$dict" \
     "build/fuzz/corpus-$name" "$@" \
     2>"build/fuzz/$name.log" || { tail -50 "build/fuzz/$name.log"; exit 1; }
   echo "$name: $(tail -1 "build/fuzz/$name.log")"
 }
-run_fuzzer fuzz_ibl_reader fuzz/ibl_reader.dict fuzz/seeds
-run_fuzzer fuzz_scene_file fuzz/scene_file.dict "examples/Demo Collection/Studio_Cards/cards"
-run_fuzzer fuzz_session_script fuzz/session_script.dict fuzz/session_seeds
-run_fuzzer fuzz_prefs_store fuzz/prefs_store.dict fuzz/prefs_seeds
+run_fuzzer fuzz_ibl_reader fuzz/ibl_reader.dict 30000 fuzz/seeds
+run_fuzzer fuzz_scene_file fuzz/scene_file.dict 30000 "examples/Demo Collection/Studio_Cards/cards"
+run_fuzzer fuzz_session_script fuzz/session_script.dict 30000 fuzz/session_seeds
+# Stores nested 20,000 levels deep in "format" and in "version": deep enough that a reader which
+# copies or compares such a value member by member runs out of stack here. They are made, not
+# kept as 40 KB of brackets; the fuzzer's inputs may grow to more than twice their size.
+deep_seeds=build/fuzz/prefs-deep-seeds
+mkdir -p "$deep_seeds"
+nested=$(printf '%20000s' '' | tr ' ' '[')$(printf '%20000s' '' | tr ' ' ']')
+printf '{"format": %s, "version": 1, "plugins": {}}' "$nested" >"$deep_seeds/deep-format.json"
+printf '{"format": "headless-host preferences", "version": %s, "plugins": {}}' "$nested" \
+  >"$deep_seeds/deep-version.json"
+run_fuzzer fuzz_prefs_store fuzz/prefs_store.dict 100000 fuzz/prefs_seeds "$deep_seeds"

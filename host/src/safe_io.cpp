@@ -40,14 +40,15 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
   return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
 
-// The start of the names of `path`'s new files: "." + its name + "." and then six letters or
-// digits from mkstemp.
+// The start of the names of `path`'s new files, which mkostemp ends with six letters or digits.
+// The sweep for stale ones removes what has this name and nothing else, so it must be a name that
+// no person gives a file: a hidden ".NAME.backup" or ".NAME.notes1" beside it stays theirs.
 std::string TemporaryPrefix(const std::filesystem::path& path) {
   // The name is appended piece by piece: GCC 12 at -O3 raises a false -Wrestrict inside the
   // standard library for a literal plus a temporary string.
   std::string prefix(1, '.');
   prefix += path.filename().string();
-  prefix += '.';
+  prefix += ".headless-host-writing-";
   return prefix;
 }
 

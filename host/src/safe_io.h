@@ -31,18 +31,19 @@ bool ReadRegularFile(const std::filesystem::path& path, std::string& bytes, size
 /// reason in `error`, when the links go round in a circle.
 std::filesystem::path LinkTarget(const std::filesystem::path& path, std::string& error);
 
-/// Writes `bytes` to `path` as a whole: into a new file beside it, flushed to the disk, then
-/// renamed over `path`. A link at `path` stays: the file it points at is the one replaced.
-/// Only a regular file is replaced (a device, FIFO or folder of that name is refused). The new
-/// file keeps the old one's rights, and its owner can always read and write it. On any failure
-/// the new file is removed, `path` keeps what it held and the answer is false, with the reason
-/// in `error`. The fault kFileWrite fails it just before the rename.
+/// Writes `bytes` to `path` as a whole: into a new file beside it (".NAME.headless-host-writing-"
+/// and six letters or digits), flushed to the disk, then renamed over `path`. A link at `path`
+/// stays: the file it points at is the one replaced. Only a regular file is replaced (a device,
+/// FIFO or folder of that name is refused). The new file keeps the old one's rights, and its owner
+/// can always read and write it. On any failure the new file is removed, `path` keeps what it held
+/// and the answer is false, with the reason in `error`. The fault kFileWrite fails it just before
+/// the rename.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string& error);
 
 /// Removes the new files that interrupted writes of `path` (WriteFileAtomically, by this or
-/// any other process) left beside it. A write still in progress holds a lock on its new file
-/// and keeps it. Answers how many files went.
+/// any other process) left beside it: regular files of exactly their name, nothing else. A write
+/// still in progress holds a lock on its new file and keeps it. Answers how many files went.
 int RemoveStaleTemporaries(const std::filesystem::path& path);
 
 }  // namespace host::internal

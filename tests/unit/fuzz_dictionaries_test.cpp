@@ -175,7 +175,8 @@ TEST(FuzzDictionaries, PreferenceFileKeys) {
     EXPECT_TRUE(words.count("\"" + key + "\":")) << key;
   }
   EXPECT_TRUE(words.count(saved["format"].dump())) << saved["format"];
-  for (const char* value : {"\"inf\"", "\"-inf\"", "\"nan\"", "true", "false", "2147483648"}) {
+  for (const char* value : {"\"inf\"", "\"-inf\"", "\"nan\"", "true", "false", "2147483648",
+                            "18446744073709551616", "-9223372036854775809"}) {
     EXPECT_TRUE(words.count(value)) << value;
   }
 }

@@ -4,15 +4,22 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
+#include <climits>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "host/console.h"
@@ -46,6 +53,11 @@ std::string Written(const fs::path& file, const std::string& text) {
   return text;
 }
 
+// Arrays `levels` deep, one in the other.
+std::string Nested(size_t levels) {
+  return std::string(levels, '[') + std::string(levels, ']');
+}
+
 // The first `count` bytes of the file `path`.
 std::string ReadHead(const fs::path& path, size_t count) {
   std::ifstream in(path, std::ios::binary);
@@ -53,6 +65,36 @@ std::string ReadHead(const fs::path& path, size_t count) {
   in.read(head.data(), static_cast<std::streamsize>(count));
   head.resize(static_cast<size_t>(in.gcount()));
   return head;
+}
+
+// Stores a value in a child process that the system ends in the middle of writing the new file,
+// as a crash ends a store; answers the file that the store left beside the chosen one, or empty.
+fs::path CutShortStore(const test_files::TempFolder& dir) {
+  const auto entries = [&] {
+    std::set<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) names.insert(entry.path());
+    return names;
+  };
+  const std::set<fs::path> before = entries();
+  HostContainer data;
+  data.SetString(1, String::FromUtf8(std::string(4096, 'x')));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // A file that may grow no further than 1 KB ends the process that writes past it.
+    const rlimit noCore{0, 0};
+    const rlimit smallFiles{1024, 1024};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::setrlimit(RLIMIT_FSIZE, &smallFiles);
+    StorePluginPreferences(1, data, PrefsStoreMode::kReplace);
+    ::_exit(0);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the store was not cut";
+  std::set<fs::path> added = entries();
+  for (const fs::path& name : before) added.erase(name);
+  EXPECT_EQ(added.size(), 1u);
+  return added.size() == 1 ? *added.begin() : fs::path();
 }
 
 class Prefs : public ::testing::Test {
@@ -238,6 +280,26 @@ TEST_F(Prefs, AnUnreadableFileReadsAsNoneAndIsKeptAsideNeverOverwritten) {
        "float"},
       {"an int as a fraction",
        [&] { return Written(file_, head + R"("plugins": {"1": {"12": {"int": 2.5}}}})"); }, "int"},
+      {"an int past 64 bits with an exponent",
+       [&] {
+         return Written(file_,
+                        head + R"("plugins": {"1": {"12": {"int": 18446744073709551616e0}}}})");
+       },
+       "int"},
+      // Nesting this deep overflows the stack of a reader that copies or compares it member by
+      // member.
+      {"its format nested 100,000 levels",
+       [&] {
+         return Written(file_,
+                        R"({"format": )" + Nested(100000) + R"(, "version": 1, "plugins": {}})");
+       },
+       "nested deeper than 64 levels"},
+      {"its version nested 100,000 levels",
+       [&] {
+         return Written(file_, R"({"format": "headless-host preferences", "version": )" +
+                                   Nested(100000) + R"(, "plugins": {}})");
+       },
+       "nested deeper than 64 levels"},
       // Root reads a file without read rights: the file over the size limit stands for every
       // file that cannot be read there, and the rights are tried where they hold.
       {"over the size limit",
@@ -288,6 +350,141 @@ TEST_F(Prefs, AnUnreadableFileReadsAsNoneAndIsKeptAsideNeverOverwritten) {
   ForgetPreferences();
   ASSERT_TRUE(SetPreferencesFile(file_));
   EXPECT_EQ(GetPluginPreferences(kPlugin)->GetInt32(1207), 1);
+}
+
+// An unknown member is passed over however it is built, up to the depth that the reader goes to;
+// a file nested deeper is set aside before its depth is built.
+TEST_F(Prefs, AFileNestedPastTheDepthLimitIsSetAside) {
+  // `levels` counts the file's own object too.
+  const auto fileNested = [&](size_t levels) {
+    return Written(file_, R"({"format": "headless-host preferences", "version": 1, "extra": )" +
+                              Nested(levels - 1) +
+                              R"(, "plugins": {"1025128": {"1207": {"int": 2}}}})");
+  };
+  fileNested(64);
+  EXPECT_TRUE(SetPreferencesFile(file_));
+  ASSERT_NE(GetPluginPreferences(kPlugin), nullptr);
+  EXPECT_EQ(GetPluginPreferences(kPlugin)->GetInt32(1207), 2);
+  EXPECT_TRUE(ConsoleEntries().empty());
+
+  ForgetPreferences();
+  const std::string text = fileNested(65);
+  EXPECT_FALSE(SetPreferencesFile(file_));
+  EXPECT_EQ(GetPluginPreferences(kPlugin), nullptr);
+  EXPECT_EQ(ReadFile(dir_ / "prefs.json.unreadable"), text);
+  ASSERT_EQ(ConsoleEntries().size(), 1u);
+  const std::string said = ConsoleEntries()[0].text.ToUtf8();
+  EXPECT_NE(said.find("cannot be read: it is nested deeper than 64 levels; it is kept as"),
+            std::string::npos)
+      << said;
+}
+
+// When the place of the file cannot even be looked at, nothing is known of what is there: no
+// store of the run writes to it, and the person is told at the start.
+TEST_F(Prefs, AFileThatCannotBeLookedAtRefusesEveryStore) {
+  struct Case {
+    const char* what;
+    std::function<fs::path()> make;
+    int error;
+  };
+  std::vector<Case> cases = {
+      {"links in a circle",
+       [&] {
+         fs::create_symlink("loop-b", dir_ / "loop-a");
+         fs::create_symlink("loop-a", dir_ / "loop-b");
+         return dir_ / "loop-a";
+       },
+       ELOOP},
+      {"a name longer than a folder holds",
+       [&] { return dir_ / std::string(NAME_MAX + 1, 'n') / "prefs.json"; }, ENAMETOOLONG},
+      {"a file where a folder should be",
+       [&] {
+         WriteFile(dir_ / "plain", "");
+         return dir_ / "plain" / "prefs.json";
+       },
+       ENOTDIR},
+  };
+  // Root looks into every folder: the rights are tried where they hold.
+  if (::geteuid() != 0) {
+    cases.push_back({"a folder without search rights",
+                     [&] {
+                       WriteFile(dir_ / "locked" / "prefs.json", "{}");
+                       fs::permissions(dir_ / "locked", fs::perms::owner_read);
+                       return dir_ / "locked" / "prefs.json";
+                     },
+                     EACCES});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ForgetPreferences();
+    ClearConsole();
+    const fs::path file = c.make();
+    const std::string unreadable = file.string() + " cannot be read: " + std::strerror(c.error);
+    EXPECT_FALSE(SetPreferencesFile(file));
+    ASSERT_EQ(ConsoleEntries().size(), 1u);
+    std::string said = ConsoleEntries()[0].text.ToUtf8();
+    EXPECT_EQ(said, "Preferences: " + unreadable + "; no preferences are stored in this run");
+
+    ClearConsole();
+    HostContainer data;
+    data.SetInt32(1207, 1);
+    EXPECT_FALSE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
+    EXPECT_EQ(GetPluginPreferences(kPlugin), nullptr);
+    ASSERT_EQ(ConsoleEntries().size(), 1u);
+    said = ConsoleEntries()[0].text.ToUtf8();
+    EXPECT_NE(said.find("not stored: " + unreadable), std::string::npos) << said;
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "loop-a"));
+
+  // Only a missing file, or a link to none, is a first run: nothing is said, and a store makes it.
+  ForgetPreferences();
+  ClearConsole();
+  fs::create_symlink("made.json", dir_ / "dangling");
+  EXPECT_TRUE(SetPreferencesFile(dir_ / "dangling"));
+  EXPECT_TRUE(ConsoleEntries().empty());
+  HostContainer data;
+  data.SetInt32(1207, 1);
+  EXPECT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "made.json"));
+}
+
+// What a store would write past the size that a start reads is not written: the next start would
+// set the whole file aside.
+TEST_F(Prefs, AStoreLargerThanCanBeReadBackIsRefusedAndChangesNothing) {
+  ASSERT_TRUE(SetPreferencesFile(file_));
+  HostContainer data;
+  data.SetString(1, "");
+  ASSERT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
+  const std::string before = ReadFile(file_);
+  // The string adds its UTF-8 bytes to the file as they are. Characters of four bytes (U+1F305,
+  // a sunrise) keep the test's memory small: the host holds one 32-bit number a character.
+  const size_t fits = kFileLimit - before.size();
+  // A text of `bytes` bytes in UTF-8.
+  const auto textOfBytes = [](size_t bytes) {
+    return String(std::u32string(bytes / 4, U'\U0001F305') + std::u32string(bytes % 4, U'x'));
+  };
+
+  data.SetString(1, textOfBytes(fits + 1));
+  EXPECT_FALSE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
+  // Compared without printing: on a failure either side may be 64 MB.
+  EXPECT_TRUE(ReadFile(file_) == before) << "the file changed";
+  EXPECT_TRUE(GetPluginPreferences(kPlugin)->GetString(1, "absent").IsEmpty())
+      << "the store changed the container in memory";
+  ASSERT_EQ(ConsoleEntries().size(), 1u);
+  const std::string said = ConsoleEntries()[0].text.ToUtf8();
+  EXPECT_NE(said.find("cannot write " + file_.string() + ": it would be " +
+                      std::to_string(kFileLimit + 1) + " bytes, more than the 64 MB"),
+            std::string::npos)
+      << said;
+
+  data.SetString(1, textOfBytes(fits));
+  ASSERT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
+  EXPECT_EQ(fs::file_size(file_), kFileLimit);
+  ForgetPreferences();
+  ASSERT_TRUE(SetPreferencesFile(file_));
+  ASSERT_NE(GetPluginPreferences(kPlugin), nullptr);
+  EXPECT_TRUE(GetPluginPreferences(kPlugin)->GetString(1) == data.GetString(1))
+      << "the string read back differs";
 }
 
 // What cannot be read and cannot be put aside either stays as it is, and every store is refused
@@ -392,28 +589,56 @@ TEST_F(Prefs, AStoreThroughALinkReplacesWhatItPointsAtAndKeepsTheLink) {
 }
 
 TEST_F(Prefs, ChoosingTheFileRemovesWhatCutShortStoresLeftButNotAStoreInProgress) {
-  const char* const stale[] = {".prefs.json.AbC123", ".prefs.json.zz9999"};
-  const char* const others[] = {".prefs.json.Live01",  // a store that another host is writing
-                                ".prefs.json.toolong7",  ".prefs.json.ab-123", ".other.json.ABCDEF",
-                                "prefs.json.unreadable", "prefs.json.XYZ123"};
-  for (const char* name : stale) WriteFile(dir_ / name, "{\"format\": \"headl");
-  for (const char* name : others) WriteFile(dir_ / name, "kept");
-  const int live = ::open((dir_ / others[0]).c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(live, 0);
-  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  ASSERT_TRUE(SetPreferencesFile(file_));
+  const fs::path stale = CutShortStore(dir_);
+  ASSERT_FALSE(stale.empty());
+  const fs::path live = CutShortStore(dir_);  // as if another host were writing it now
+  ASSERT_FALSE(live.empty());
+  // mkostemp's six letters end the name; what comes before them is a store's alone.
+  const std::string name = stale.filename().string();
+  const std::string own = name.substr(0, name.size() - 6);
+  // A person's files beside the store, some named as a store's new file once was.
+  const std::string persons[] = {".prefs.json.backup",    ".prefs.json.notes1",
+                                 ".prefs.json.ABC123",    ".prefs.json.toolong7",
+                                 ".other.json.ABCDEF",    "prefs.json.XYZ123",
+                                 "prefs.json.unreadable", own + "ABC1234",
+                                 own + "ab-123",          own.substr(1) + "ABC123"};
+  for (const std::string& person : persons) WriteFile(dir_ / person, "kept");
+  const int lock = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
 
+  ForgetPreferences();
   EXPECT_TRUE(SetPreferencesFile(file_));
-  for (const char* name : stale) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
-  for (const char* name : others) EXPECT_EQ(ReadFile(dir_ / name), "kept") << name;
-  ::close(live);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live));
+  for (const std::string& person : persons) EXPECT_EQ(ReadFile(dir_ / person), "kept") << person;
+  ::close(lock);
 }
 
 TEST_F(Prefs, AnIntegerThatIsNoInt32ReadsAsAbsentWithALineNamingItsKey) {
-  const char* const outOfRange[] = {"2147483648", "-2147483649", "18446744073709551615",
-                                    "9223372036854775808", "-9223372036854775808"};
+  struct OutOfRange {
+    std::string stored;
+    std::string said;  // how the console names it
+  };
+  std::string thousandDigits = "-";
+  for (int i = 0; i < 100; ++i) thousandDigits += "1234567890";
+  const OutOfRange outOfRange[] = {
+      {"2147483648", "2147483648"},
+      {"-2147483649", "-2147483649"},
+      {"18446744073709551615", "18446744073709551615"},
+      {"9223372036854775808", "9223372036854775808"},
+      {"-9223372036854775808", "-9223372036854775808"},
+      // Past 64 bits, where the parser takes an integer for a float.
+      {"18446744073709551616", "18446744073709551616"},
+      {"-9223372036854775809", "-9223372036854775809"},
+      {"123456789012345678901234567890", "123456789012345678901234567890"},
+      // Past what a float holds, and too long to be shown whole.
+      {thousandDigits, "-1234567890123456789012345678901234567890... (1000 digits)"},
+  };
   std::string values = R"("10": {"int": 2147483647}, "11": {"int": -2147483648})";
   for (int i = 0; i < static_cast<int>(std::size(outOfRange)); ++i) {
-    values += ", \"" + std::to_string(20 + i) + "\": {\"int\": " + outOfRange[i] + "}";
+    values += ", \"" + std::to_string(20 + i) + "\": {\"int\": " + outOfRange[i].stored + "}";
   }
   const std::string text = R"({"format": "headless-host preferences", "version": 1, )"
                            R"("plugins": {"1025128": {)" +
@@ -428,9 +653,8 @@ TEST_F(Prefs, AnIntegerThatIsNoInt32ReadsAsAbsentWithALineNamingItsKey) {
   ASSERT_EQ(ConsoleEntries().size(), std::size(outOfRange));
   for (int i = 0; i < static_cast<int>(std::size(outOfRange)); ++i) {
     const std::string said = ConsoleEntries()[i].text.ToUtf8();
-    EXPECT_NE(said.find("key " + std::to_string(20 + i) + " of plug-in 1025128"), std::string::npos)
-        << said;
-    EXPECT_NE(said.find(outOfRange[i]), std::string::npos) << said;
+    EXPECT_EQ(said, "Preferences: key " + std::to_string(20 + i) + " of plug-in 1025128 holds " +
+                        outOfRange[i].said + ", which is no Int32; it reads as absent");
   }
   EXPECT_EQ(ReadFile(file_), text) << "the file is read, not put aside";
 }
