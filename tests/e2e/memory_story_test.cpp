@@ -17,9 +17,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kDemoCollection;
+using e2e::Quoted;
 using Json = nlohmann::json;
-
-const fs::path kDemoCollection = fs::path(LUMIVANE_SOURCE_DIR) / "examples" / "Demo Collection";
 
 // The collections stored before the story starts: name and folder.
 const std::vector<std::pair<std::string, std::string>> kStored = {
@@ -45,13 +45,6 @@ struct Played {
   /// The preference file as the host left it.
   Json file;
 };
-
-// A word that the script reads back as `text`, whatever it holds.
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 // Whether `later` holds an entry that `earlier` does not: a console line or a message box the
 // person got beyond those of the story that had all its memory.

@@ -16,11 +16,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kDemoCollection;
 using e2e::RunHost;
 using e2e::RunOptions;
 using Args = std::vector<std::string>;
-
-const fs::path kDemo = fs::path(LUMIVANE_SOURCE_DIR) / "examples" / "Demo Collection";
 
 class Program : public ::testing::Test {
  protected:
@@ -39,12 +38,12 @@ class Program : public ::testing::Test {
 
 TEST_F(Program, AFullStandardOutputIsAnErrorWithItsReason) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
-  const fs::path card = kDemo / "Studio_Cards" / "cards" / "softbox.c4d";
+  const fs::path card = kDemoCollection / "Studio_Cards" / "cards" / "softbox.c4d";
   const Args commands[] = {
-      {"read", (kDemo / "Harbour_Dawn").string()},
-      {"apply", (kDemo / "Harbour_Dawn").string(), "--json"},
+      {"read", (kDemoCollection / "Harbour_Dawn").string()},
+      {"apply", (kDemoCollection / "Harbour_Dawn").string(), "--json"},
       {"clear", "--scene", card.string()},
-      {"scan", kDemo.string()},
+      {"scan", kDemoCollection.string()},
       {"read", "--help"},
   };
   RunOptions toFull;
@@ -89,12 +88,12 @@ TEST_F(Program, FoldersThatCannotBeListedSayWhy) {
 // The set's paths in a scene are the same wherever the program ran.
 TEST_F(Program, ARelativeSetFolderGivesAbsolutePaths) {
   RunOptions inDemo;
-  inDemo.workingFolder = kDemo.string();
+  inDemo.workingFolder = kDemoCollection.string();
   const std::string out = (root_ / "scene.c4d").string();
   const auto run = RunHost({"apply", "./Glacier_Lights", "--json", "--out", out}, inDemo);
   ASSERT_EQ(run.status, 0) << run.err;
   const auto scene = nlohmann::json::parse(run.out);
-  const std::string expected = (kDemo / "Glacier_Lights").string() + "/";
+  const std::string expected = (kDemoCollection / "Glacier_Lights").string() + "/";
   size_t paths = 0;
   for (const auto& material : scene["materials"]) {
     for (const auto& shader : material["shaders"]) {
@@ -109,7 +108,7 @@ TEST_F(Program, ARelativeSetFolderGivesAbsolutePaths) {
   ASSERT_EQ(saved.status, 0) << saved.err;
 
   const auto read = RunHost({"read", "Glacier_Lights"}, inDemo);
-  EXPECT_NE(read.out.find("folder: " + (kDemo / "Glacier_Lights").string() + "\n"),
+  EXPECT_NE(read.out.find("folder: " + (kDemoCollection / "Glacier_Lights").string() + "\n"),
             std::string::npos)
       << read.out;
 }

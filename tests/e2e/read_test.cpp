@@ -14,7 +14,7 @@ using e2e::RunHost;
 using nlohmann::json;
 
 const fs::path kSource = LUMIVANE_SOURCE_DIR;
-const fs::path kDemoSet = kSource / "examples" / "Demo Collection" / "Harbour_Dawn";
+const fs::path kDemoSet = e2e::kDemoCollection / "Harbour_Dawn";
 
 TEST(ReadCommand, PrintsEveryFieldOfTheDemoSet) {
   const auto run = RunHost({"read", kDemoSet.string()});

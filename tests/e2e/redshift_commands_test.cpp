@@ -28,7 +28,7 @@ TEST_F(RedshiftCommands, ApplyTakesTheRedshiftRoad) {
   EXPECT_EQ(bg["type"], 1036751);
   EXPECT_EQ(bg["params"]["10000"], 4);
   EXPECT_EQ(bg["params"]["12000.1000"],
-            (kDemo / "Glacier_Lights" / "Glacier_Lights_bg.png").string());
+            (e2e::kDemoCollection / "Glacier_Lights" / "Glacier_Lights_bg.png").string());
   EXPECT_EQ(ChildNamed(set, "sIBL_Sun")["params"]["10011"], 2.5);
   EXPECT_EQ(ChildNamed(set, "Hut window")["params"]["10011"], 0.5);
   EXPECT_EQ(ChildNamed(set, "Hut window")["params"]["10000"], 2);

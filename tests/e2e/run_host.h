@@ -10,12 +10,24 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "temp_folder.h"
 
 namespace e2e {
+
+/// The demo collection that the repository ships.
+inline const std::filesystem::path kDemoCollection =
+    std::filesystem::path(LUMIVANE_SOURCE_DIR) / "examples" / "Demo Collection";
+
+/// A word that a session script reads back as `text`, whatever it holds.
+inline std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
 
 struct Run {
   int status = -1;  // the exit status; -1 when the program was killed or did not exit

@@ -10,10 +10,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kDemoCollection;
 using e2e::RunHost;
 using Json = nlohmann::ordered_json;
-
-const fs::path kDemoCollection = fs::path(LUMIVANE_SOURCE_DIR) / "examples" / "Demo Collection";
 
 // The sub-folders of `collection` that hold a description file, in name order.
 std::vector<std::string> SetFolders(const fs::path& collection) {

@@ -17,14 +17,12 @@ namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 using Names = std::vector<std::string>;
 
-inline const fs::path kDemo = fs::path(LUMIVANE_SOURCE_DIR) / "examples" / "Demo Collection";
-
 class SceneRun : public ::testing::Test {
  protected:
   /// A path in the test's own temporary folder.
   std::string Temp(const std::string& name) const { return (folder_ / name).string(); }
   /// The folder of demo set `name`.
-  static std::string Set(const std::string& name) { return (kDemo / name).string(); }
+  static std::string Set(const std::string& name) { return (kDemoCollection / name).string(); }
 
   /// Runs the command with --json and answers the scene it printed.
   static ordered_json Scene(std::vector<std::string> args) {

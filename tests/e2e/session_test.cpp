@@ -16,24 +16,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::kDemoCollection;
+using e2e::Quoted;
 using Json = nlohmann::json;
 using test_files::ReadFile;
 using test_files::WriteFile;
-
-const fs::path kDemoCollection = fs::path(LUMIVANE_SOURCE_DIR) / "examples" / "Demo Collection";
 
 // The message boxes of a session in which one store of the preferences was refused.
 const Json kRefusedStoreBoxes =
     Json::array({{{"text", "Lumivane: failed to save preferences correctly."},
                   {"kind", "ok"},
                   {"answer", "ok"}}});
-
-// A word that the script reads back as `text`, whatever it holds.
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 // "modal" and "menu 6003" lines that add `folder` as the collection `name`.
 std::string AddCollection(const std::string& name, const fs::path& folder) {
