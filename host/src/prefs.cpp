@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -116,7 +118,10 @@ bool IsIntegerText(std::string_view text) {
 
 // The bytes of a file as the parser gets them: each integer of more than kIntegerDigitsKept
 // digits ends after its first ones. Any longer integer is no Int32 either, and cut short it can
-// no longer be past the range of a float, which would make the parser call the file broken.
+// no longer be past the range of a float, which would make the parser call the file broken. A
+// number with a fraction or exponent that is past that range is valid JSON as well, which other
+// readers take as an infinity: it reaches the parser as its first digit alone, and the reader
+// puts the infinity in its place.
 class FileBytes {
  public:
   explicit FileBytes(std::string_view text) : text_(text) { Arrive(); }
@@ -149,6 +154,8 @@ class FileBytes {
   Iterator end() { return Iterator(); }
   /// How many digits the integer read last had when it was cut; 0 when it was not.
   size_t DigitsOfCutInteger() const { return cutDigits_; }
+  /// The infinity that the number read last stands for; 0 when it is within range.
+  Float Infinity() const { return infinity_; }
 
  private:
   void Next() {
@@ -170,18 +177,53 @@ class FileBytes {
   void Arrive() {
     if (inString_ || at_ == text_.size() || !StartsNumber(at_)) return;
     const size_t digitsFrom = text_[at_] == '-' ? at_ + 1 : at_;
-    size_t digitsTo = digitsFrom;
-    while (digitsTo < text_.size() && IsDigit(text_[digitsTo])) ++digitsTo;
+    const size_t digitsTo = DigitsEnd(digitsFrom);
     const size_t digits = digitsTo - digitsFrom;
-    const bool integer =
-        digitsTo == text_.size() ||
-        (text_[digitsTo] != '.' && text_[digitsTo] != 'e' && text_[digitsTo] != 'E');
+    const size_t numberTo = FractionAndExponentEnd(digitsTo);
     cutDigits_ = 0;
-    if (integer && digits > kIntegerDigitsKept) {
+    infinity_ = 0.0;
+    if (numberTo == digitsTo && digits > kIntegerDigitsKept) {
       cutFrom_ = digitsFrom + kIntegerDigitsKept;
       cutTo_ = digitsTo;
       cutDigits_ = digits;
     }
+    // Only a number that JSON allows is cut: what remains of one it does not is still no JSON.
+    const bool leadingZero = digits > 1 && text_[digitsFrom] == '0';
+    if (numberTo > digitsTo && digits > 0 && !leadingZero) {
+      const Float value =
+          std::strtod(std::string(text_.substr(at_, numberTo - at_)).c_str(), nullptr);
+      if (std::isinf(value)) {
+        cutFrom_ = digitsFrom + 1;
+        cutTo_ = numberTo;
+        infinity_ = value;
+      }
+    }
+  }
+
+  size_t DigitsEnd(size_t at) const {
+    while (at < text_.size() && IsDigit(text_[at])) ++at;
+    return at;
+  }
+
+  // Where a number whose integer digits end at `at` ends, its fraction and exponent included;
+  // `at` when what follows is none, or is not as JSON writes them.
+  size_t FractionAndExponentEnd(size_t at) const {
+    size_t end = at;
+    if (end < text_.size() && text_[end] == '.') {
+      const size_t digitsTo = DigitsEnd(end + 1);
+      if (digitsTo == end + 1) return at;
+      end = digitsTo;
+    }
+    if (end < text_.size() && (text_[end] == 'e' || text_[end] == 'E')) {
+      size_t digitsFrom = end + 1;
+      if (digitsFrom < text_.size() && (text_[digitsFrom] == '+' || text_[digitsFrom] == '-')) {
+        ++digitsFrom;
+      }
+      const size_t digitsTo = DigitsEnd(digitsFrom);
+      if (digitsTo == digitsFrom) return at;
+      end = digitsTo;
+    }
+    return end;
   }
 
   // A number starts where a sign or digit follows no part of another word.
@@ -202,6 +244,7 @@ class FileBytes {
   size_t cutFrom_ = std::string_view::npos;
   size_t cutTo_ = 0;
   size_t cutDigits_ = 0;
+  Float infinity_ = 0.0;
 };
 
 // Builds the file's value from the parser's events as nlohmann's own builder does, with two
@@ -216,8 +259,8 @@ class FileReader final : public nlohmann::json_sax<ReadJson> {
 
   bool null() override { return Put(nullptr); }
   bool boolean(bool value) override { return Put(value); }
-  bool number_integer(number_integer_t value) override { return Put(value); }
-  bool number_unsigned(number_unsigned_t value) override { return Put(value); }
+  bool number_integer(number_integer_t value) override { return PutNumber(value); }
+  bool number_unsigned(number_unsigned_t value) override { return PutNumber(value); }
   bool number_float(number_float_t value, const string_t& text) override {
     if (!IsIntegerText(text)) return Put(value);
     // The parser hands an integer past 64 bits over as a float. It is kept as the text that
@@ -261,6 +304,11 @@ class FileReader final : public nlohmann::json_sax<ReadJson> {
   bool Put(ReadJson&& value) {
     Place(std::move(value));
     return true;
+  }
+  // An integer, or the first digit of a number past the range of a float.
+  template <typename Integer>
+  bool PutNumber(Integer value) {
+    return bytes_.Infinity() != 0.0 ? Put(bytes_.Infinity()) : Put(value);
   }
   // An array's elements may move as it grows, but only its last one can be open, and the array
   // takes no new element before that one is closed.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -40,19 +41,26 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
   return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
 
+constexpr size_t kTemporaryLetters = 6;
+constexpr std::string_view kTemporaryMark = ".headless-host-writing-";
+/// The longest file name that the file systems the host writes to take.
+constexpr size_t kLongestName = NAME_MAX;
+
 // The start of the names of `path`'s new files, which mkostemp ends with six letters or digits.
 // The sweep for stale ones removes what has this name and nothing else, so it must be a name that
 // no person gives a file: a hidden ".NAME.backup" or ".NAME.notes1" beside it stays theirs.
+// A long NAME is cut, so that every name the file system takes for a store can be stored.
 std::string TemporaryPrefix(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  const size_t kept =
+      std::min(name.size(), kLongestName - 1 - kTemporaryMark.size() - kTemporaryLetters);
   // The name is appended piece by piece: GCC 12 at -O3 raises a false -Wrestrict inside the
   // standard library for a literal plus a temporary string.
   std::string prefix(1, '.');
-  prefix += path.filename().string();
-  prefix += ".headless-host-writing-";
+  prefix.append(name, 0, kept);
+  prefix += kTemporaryMark;
   return prefix;
 }
-
-constexpr size_t kTemporaryLetters = 6;
 
 bool IsTemporaryName(const std::string& name, const std::string& prefix) {
   return name.size() == prefix.size() + kTemporaryLetters && name.starts_with(prefix) &&

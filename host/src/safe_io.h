@@ -32,7 +32,8 @@ bool ReadRegularFile(const std::filesystem::path& path, std::string& bytes, size
 std::filesystem::path LinkTarget(const std::filesystem::path& path, std::string& error);
 
 /// Writes `bytes` to `path` as a whole: into a new file beside it (".NAME.headless-host-writing-"
-/// and six letters or digits), flushed to the disk, then renamed over `path`. A link at `path`
+/// and six letters or digits, NAME cut to its first 225 bytes so that the new name stays within
+/// the 255 bytes of a file name), flushed to the disk, then renamed over `path`. A link at `path`
 /// stays: the file it points at is the one replaced. Only a regular file is replaced (a device,
 /// FIFO or folder of that name is refused). The new file keeps the old one's rights, and its owner
 /// can always read and write it. On any failure the new file is removed, `path` keeps what it held

@@ -159,6 +159,13 @@ TEST_F(Prefs, EveryTypedValueComesBackExactlyAfterARestart) {
   data.SetString(3, "Straße \"quoted\" ; $(x)\nsecond line");
   data.SetFilename(4, HostFilename("/sets/with space/ünïcode"));
   data.SetVector(5, Vector{0.1, -2.5, 1e300});
+  // Digits in a string are no number, whatever escapes come before them.
+  const std::string digits(50, '7');
+  const String digitTexts[] = {String::FromUtf8(digits), String::FromUtf8("\"" + digits),
+                               String::FromUtf8("\\"), String::FromUtf8("-" + digits + "\\"),
+                               String::FromUtf8(digits + "e999")};
+  for (Int32 i = 0; i < static_cast<Int32>(std::size(digitTexts)); ++i)
+    data.SetString(10 + i, digitTexts[i]);
   data.SetInt32(-7, 7);
   ASSERT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
 
@@ -181,6 +188,8 @@ TEST_F(Prefs, EveryTypedValueComesBackExactlyAfterARestart) {
   EXPECT_EQ(stored->GetString(3), data.GetString(3));
   EXPECT_EQ(stored->GetFilename(4), data.GetFilename(4));
   EXPECT_EQ(stored->GetVector(5), data.GetVector(5));
+  for (Int32 i = 0; i < static_cast<Int32>(std::size(digitTexts)); ++i)
+    EXPECT_EQ(stored->GetString(10 + i), digitTexts[i]) << i;
   EXPECT_EQ(stored->GetInt32(-7), 7);
   EXPECT_NE(ReadFile(file_).find("\"format\": \"headless-host preferences\""), std::string::npos);
 }
@@ -377,6 +386,52 @@ TEST_F(Prefs, AFileNestedPastTheDepthLimitIsSetAside) {
   EXPECT_NE(said.find("cannot be read: it is nested deeper than 64 levels; it is kept as"),
             std::string::npos)
       << said;
+}
+
+// JSON sets no bound on a number; other readers take one past the range of a float for an
+// infinity. Where the format passes over a member, such a number in it is passed over too.
+TEST_F(Prefs, ANumberPastTheRangeOfAFloatIsReadWhereTheFormatPassesOverIt) {
+  const std::string longMantissa = "-1" + std::string(400, '0') + ".5";
+  const std::string text = R"({"format": "headless-host preferences", "version": 1, )"
+                           R"("x": 1e400, "extra": [-1E+999, 9e308, )" +
+                           longMantissa +
+                           R"(, {"y": 2.5e9999}, 1e-400],)"
+                           R"( "plugins": {"1025128": {"1207": {"int": 2}}}})";
+  WriteFile(file_, text);
+  EXPECT_TRUE(SetPreferencesFile(file_));
+  ASSERT_NE(GetPluginPreferences(kPlugin), nullptr);
+  EXPECT_EQ(GetPluginPreferences(kPlugin)->GetInt32(1207), 2);
+  EXPECT_TRUE(ConsoleEntries().empty());
+  EXPECT_EQ(ReadFile(file_), text) << "the file is read, not put aside";
+
+  // Where the format reads the number, it is as wrong as any other number there; and what is
+  // no JSON number stays no JSON.
+  const std::string head = R"({"format": "headless-host preferences", "version": )";
+  const std::string huge = "1" + std::string(400, '0');  // past a float even without exponent
+  const std::pair<std::string, std::string> broken[] = {
+      {head + R"(1, "plugins": {"1": {"12": {"int": 1e400}}}})",
+       "key 12: no valid value of type \"int\""},
+      {head + R"(1e400, "plugins": {}})", "its version is not 1"},
+      {head + R"(1, "x": 01e400, "plugins": {}})", "it is no JSON"},
+      {head + R"(1, "x": 1e400e, "plugins": {}})", "it is no JSON"},
+      {head + R"(1, "x": 1e400-1, "plugins": {}})", "it is no JSON"},
+      {head + R"(1, "x": 1.e400, "plugins": {}})", "it is no JSON"},
+      {head + R"(1, "x": )" + huge + R"(e, "plugins": {}})", "it is no JSON"},
+      {head + R"(1, "x": )" + huge + R"(., "plugins": {}})", "it is no JSON"},
+      {head + R"(1, "x": )" + huge + R"(.5e+, "plugins": {}})", "it is no JSON"},
+  };
+  for (const auto& [file, why] : broken) {
+    SCOPED_TRACE(file);
+    ForgetPreferences();
+    ClearConsole();
+    WriteFile(file_, file);
+    EXPECT_FALSE(SetPreferencesFile(file_));
+    ASSERT_EQ(ConsoleEntries().size(), 1u);
+    const std::string said = ConsoleEntries()[0].text.ToUtf8();
+    EXPECT_NE(said.find("cannot be read: " + why), std::string::npos) << said;
+    fs::remove_all(dir_.path());
+    fs::create_directories(dir_.path());
+  }
 }
 
 // When the place of the file cannot even be looked at, nothing is known of what is there: no
@@ -616,6 +671,40 @@ TEST_F(Prefs, ChoosingTheFileRemovesWhatCutShortStoresLeftButNotAStoreInProgress
   ::close(lock);
 }
 
+// The new file of a store is named after the store, within the file system's 255 bytes a name.
+TEST_F(Prefs, EveryNameTheFileSystemTakesIsStoredAndWhatItsCutShortStoreLeftIsSwept) {
+  const std::string names[] = {std::string(1, 'n'), std::string(225, 'n'), std::string(226, 'n'),
+                               std::string(248, 'n'), std::string(255, 'n')};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+    const fs::path file = dir_ / name;
+    ForgetPreferences();
+    ASSERT_TRUE(SetPreferencesFile(file));
+    HostContainer data;
+    data.SetInt32(1207, static_cast<Int32>(name.size()));
+    ASSERT_TRUE(StorePluginPreferences(kPlugin, data, PrefsStoreMode::kReplace));
+    ForgetPreferences();
+    ASSERT_TRUE(SetPreferencesFile(file));
+    ASSERT_NE(GetPluginPreferences(kPlugin), nullptr);
+    EXPECT_EQ(GetPluginPreferences(kPlugin)->GetInt32(1207), static_cast<Int32>(name.size()));
+    ASSERT_EQ(dir_.EntryCount(), 1u) << "the store left no other file";
+    fs::remove(file);
+  }
+
+  const fs::path file = dir_ / std::string(255, 'n');
+  ForgetPreferences();
+  ASSERT_TRUE(SetPreferencesFile(file));
+  const fs::path stale = CutShortStore(dir_);
+  ASSERT_FALSE(stale.empty());
+  const std::string own = stale.filename().string().substr(0, stale.filename().string().size() - 6);
+  const std::string persons[] = {own + "ABC12", "." + std::string(254, 'n')};
+  for (const std::string& person : persons) WriteFile(dir_ / person, "kept");
+  ForgetPreferences();
+  EXPECT_TRUE(SetPreferencesFile(file));
+  EXPECT_FALSE(fs::exists(stale));
+  for (const std::string& person : persons) EXPECT_EQ(ReadFile(dir_ / person), "kept") << person;
+}
+
 TEST_F(Prefs, AnIntegerThatIsNoInt32ReadsAsAbsentWithALineNamingItsKey) {
   struct OutOfRange {
     std::string stored;
@@ -635,6 +724,8 @@ TEST_F(Prefs, AnIntegerThatIsNoInt32ReadsAsAbsentWithALineNamingItsKey) {
       {"123456789012345678901234567890", "123456789012345678901234567890"},
       // Past what a float holds, and too long to be shown whole.
       {thousandDigits, "-1234567890123456789012345678901234567890... (1000 digits)"},
+      // After one that was cut, one that was not is named whole.
+      {"36893488147419103232", "36893488147419103232"},
   };
   std::string values = R"("10": {"int": 2147483647}, "11": {"int": -2147483648})";
   for (int i = 0; i < static_cast<int>(std::size(outOfRange)); ++i) {

@@ -29,11 +29,12 @@
 // renamed over it), so that a crash or a full disk leaves the previous file as it was. When the
 // file is a symbolic link, the link stays and the file it points at is the one replaced. A store
 // that was cut short leaves its new file (".NAME.headless-host-writing-XXXXXX", six letters or
-// digits at the end) behind; choosing the file removes those, but not the one of a store that
-// another running host is writing at that moment, and no other file: a ".NAME.backup" of the
-// person's stays. The file is always readable and writable by its owner. A store whose file
-// cannot be written answers false and changes nothing, in memory either; so does a store whose
-// file would be larger than the 64 MB that are read back, with the reason on the console.
+// digits at the end, NAME cut to 225 bytes so that any file name can be stored) behind; choosing
+// the file removes those, but not the one of a store that another running host is writing at that
+// moment, and no other file: a ".NAME.backup" of the person's stays. The file is always readable
+// and writable by its owner. A store whose file cannot be written answers false and changes
+// nothing, in memory either; so does a store whose file would be larger than the 64 MB that are
+// read back, with the reason on the console.
 //
 // A file that cannot be read (no rights, over 64 MB, a read error) or cannot be parsed reads as
 // no preferences at all, and is never written over: it is renamed aside to "NAME.unreadable"
@@ -46,7 +47,9 @@
 // file, or a link to none, reads as no preferences without a word. An integer that is no Int32,
 // however many digits it has, reads as absent, with a console line that names its key (a long
 // one by its first digits and its length); the rest of the file is read. A number with a
-// fraction or an exponent is no "int": the file is broken.
+// fraction or an exponent is no "int": the file is broken. One past the range of a float, which
+// JSON allows, reads as an infinity, as other readers take it: in a member that the format
+// passes over, it is passed over too.
 #pragma once
 
 #include <filesystem>
