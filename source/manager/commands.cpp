@@ -25,6 +25,15 @@ const String kRemoveQuestion =
     "Are you sure you want to remove this collection of sIBL sets from the list of collections?";
 const String kReloadFailed =
     "Lumivane failed to reload the preset file. Has it been moved to another location?";
+const String kNoMemoryToReload =
+    "Lumivane: there was not enough memory to reload the preset file, so the preset is left as "
+    "it was.";
+const String kNoMemoryForReloadedEntries =
+    "Lumivane: there was not enough memory to reload the lights and Lightsmith cards of the "
+    "preset, so it cannot be applied until it is reloaded.";
+const String kNoMemoryForFullList =
+    "Lumivane: there was not enough memory to keep the reloaded preset for the full list, so "
+    "when the filter is cleared the preset comes back as it was before the reload.";
 const String kNoDocument = "Lumivane: there is no active document to apply the preset to.";
 const String kNoCurrentSet =
     "Lumivane: no preset is chosen to apply. Please click one in the list or its thumbnail.";
@@ -97,7 +106,23 @@ void ReloadCollection(SIBLDialog& dialog, Int32, const HostContainer&) {
 
 void ReloadPreset(SIBLDialog& dialog, Int32, const HostContainer&) {
   if (CurrentSet(dialog) == nullptr) return;
-  if (!dialog.ReloadCurrentPreset()) MessageDialog(kReloadFailed);
+  using Result = SIBLDialog::ReloadResult;
+  switch (dialog.ReloadCurrentPreset()) {
+    case Result::kRead:
+      break;
+    case Result::kNotRead:
+      MessageDialog(kReloadFailed);
+      break;
+    case Result::kNoMemoryToRead:
+      MessageDialog(kNoMemoryToReload);
+      break;
+    case Result::kNoMemoryForEntries:
+      MessageDialog(kNoMemoryForReloadedEntries);
+      break;
+    case Result::kNoMemoryForFullList:
+      MessageDialog(kNoMemoryForFullList);
+      break;
+  }
 }
 
 void SavePreferences(SIBLDialog& dialog, Int32, const HostContainer&) {
@@ -399,30 +424,45 @@ void SIBLDialog::OnCollectionChanged() {
   ShowFirstSet(*this);
 }
 
-bool SIBLDialog::ReloadCurrentPreset() {
-  if (CurrentSet(*this) == nullptr) return false;
-  bool read = false;
+SIBLDialog::ReloadResult SIBLDialog::ReloadCurrentPreset() {
+  if (CurrentSet(*this) == nullptr) return ReloadResult::kNotRead;
   // The same buffer size as the collection scan, so that a reload reads what the scan read.
-  if (std::unique_ptr<char[]> buffer = NewBlock<char>(kIblReadLimit)) {
-    PresetRecord& preset = g_presets[currentPreset];
-    ResetPresetBeforeRead(currentPreset);
-    // The cards go with their count: a read that fails before it counts them again must not
-    // leave a record that claims cards it no longer holds.
-    preset.FreeLightsmiths();
-    preset.lightsmithCount = 0;
-    const HostFilename folder = preset.folder;
-    const HostFilename file = preset.iblFile;
-    read = ReadIblFile(folder, file, currentPreset, buffer.get()) > 0;
-    // "Clear filter" brings back the full list: its record of this set must be the one just
-    // read, or the set would come back as it was before (even when it can no longer be read).
-    if (filterOn) {
-      for (PresetRecord& kept : g_filterBackup) {
-        if (kept.folder == folder && kept.iblFile == file) CopyPresetRecord(preset, kept);
+  std::unique_ptr<char[]> buffer = NewBlock<char>(kIblReadLimit);
+  if (!buffer) {
+    ShowPresetDetails(currentPreset);
+    return ReloadResult::kNoMemoryToRead;
+  }
+  PresetRecord& preset = g_presets[currentPreset];
+  ResetPresetBeforeRead(currentPreset);
+  // The cards go with their count: a read that fails before it counts them again must not
+  // leave a record that claims cards it no longer holds.
+  preset.FreeLightsmiths();
+  preset.lightsmithCount = 0;
+  const HostFilename folder = preset.folder;
+  const HostFilename file = preset.iblFile;
+  const bool read = ReadIblFile(folder, file, currentPreset, buffer.get()) > 0;
+  buffer.reset();
+  // A read that found bytes and still counts as not read lost the set's lights or cards.
+  ReloadResult result = !read                     ? ReloadResult::kNotRead
+                        : !preset.descriptionRead ? ReloadResult::kNoMemoryForEntries
+                                                  : ReloadResult::kRead;
+  // "Clear filter" brings back the full list: its record of this set must be the one just
+  // read, or the set would come back as it was before (even when it can no longer be read).
+  // What memory cut short is no truer than what the full list holds, and a copy that memory
+  // cut short would be worse: then the full list keeps its record whole.
+  if (filterOn && result != ReloadResult::kNoMemoryForEntries) {
+    for (PresetRecord& kept : g_filterBackup) {
+      if (kept.folder != folder || kept.iblFile != file) continue;
+      PresetRecord copy;
+      if (CopyPresetRecord(preset, copy)) {
+        kept = std::move(copy);
+      } else {
+        result = ReloadResult::kNoMemoryForFullList;
       }
     }
   }
   ShowPresetDetails(currentPreset);
-  return read;
+  return result;
 }
 
 }  // namespace lumivane

@@ -60,8 +60,20 @@ class SIBLDialog : public GeDialog {
   void RemoveCollection();
   /// Reloads the sets after selectedCollection changed, and shows the first.
   void OnCollectionChanged();
-  /// Reads the current set's description file again and shows it; true when anything was read.
-  bool ReloadCurrentPreset();
+  /// What reading the current set's description file again came to. Memory can cut a reload
+  /// short at three points: before the read, inside it (the set's lights or cards), and in the
+  /// copy for the full list while the filter is on.
+  enum class ReloadResult {
+    kRead,
+    kNotRead,
+    kNoMemoryToRead,
+    kNoMemoryForEntries,
+    kNoMemoryForFullList
+  };
+  /// Reads the current set's description file again and shows it. While the filter is on, the
+  /// full list gets the record as read, unless memory cut the reload short: then it keeps the
+  /// record it had, whole.
+  ReloadResult ReloadCurrentPreset();
 
   // Preferences (preferences.cpp).
   /// Reads the collections, the sIBL-Edit folder and the stored options and shows them; false

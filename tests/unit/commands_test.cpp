@@ -349,10 +349,14 @@ TEST_F(Commands, AReloadThatCannotReadSaysSoAndLeavesARecordThatClaimsNothingItL
     const char* what;
     faults::Fault fault;
     Int32 cardsAfter;
+    const char* message;
   };
   const Case cases[] = {
-      {"no file object: the record was reset", faults::Fault::kBaseFileAlloc, 0},
-      {"no read buffer: the record is untouched", faults::Fault::kMemoryBlock, 2},
+      {"no file object: the record was reset", faults::Fault::kBaseFileAlloc, 0,
+       "Lumivane failed to reload the preset file. Has it been moved to another location?"},
+      {"no read buffer: the record is untouched", faults::Fault::kMemoryBlock, 2,
+       "Lumivane: there was not enough memory to reload the preset file, so the preset is left "
+       "as it was."},
   };
   OpenOnTwoCollections();
   for (const Case& c : cases) {
@@ -367,9 +371,7 @@ TEST_F(Commands, AReloadThatCannotReadSaysSoAndLeavesARecordThatClaimsNothingItL
 
     faults::Arm(c.fault);
     Press(gadget::kReloadPreset);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{
-                                  "Lumivane failed to reload the preset file. Has it been moved "
-                                  "to another location?"});
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
     const PresetRecord& record = *dialog().CurrentRecord();
     EXPECT_EQ(record.lightsmithCount, c.cardsAfter);
     EXPECT_EQ(record.lightsmiths != nullptr, c.cardsAfter > 0);
@@ -378,6 +380,61 @@ TEST_F(Commands, AReloadThatCannotReadSaysSoAndLeavesARecordThatClaimsNothingItL
   }
   Menu(menu::kApplyPreset);
   EXPECT_TRUE(SceneHasSet());
+}
+
+// A reload that memory cuts short says so at once. While the filter is on, the full list keeps
+// its record of the set whole, so that after "Clear filter" the set shows and applies as it
+// did before the reload.
+TEST_F(Commands, AReloadWhileFilteringThatMemoryCutsShortIsToldAndTheFullListKeepsTheSet) {
+  struct Case {
+    const char* what;
+    int blocksBefore;  // memory blocks the reload takes before the one refused
+    const char* shownAfter;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no read buffer", 0, "Glacier",
+       "Lumivane: there was not enough memory to reload the preset file, so the preset is left "
+       "as it was."},
+      {"no room for the lights read", 1, "Glacier at noon",
+       "Lumivane: there was not enough memory to reload the lights and Lightsmith cards of the "
+       "preset, so it cannot be applied until it is reloaded."},
+      {"no room for the full list's copy", 2, "Glacier at noon",
+       "Lumivane: there was not enough memory to keep the reloaded preset for the full list, so "
+       "when the filter is cleared the preset comes back as it was before the reload."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenOnTwoCollections();
+    const std::string lights = "[Light1]\nLightname = \"Key\"\n[Light2]\nLightname = \"Rim\"\n";
+    WriteFile(outdoor_ / "Glacier" / "set.ibl", "[Header]\nName = \"Glacier\"\n" + lights);
+    Menu(menu::kReloadCollection);
+    Set(gadget::kFilterKeywords, "glacier");
+    Set(gadget::kFilterField, std::to_string(gadget::kFilterFieldName));
+    Press(gadget::kApplyFilter);
+    ASSERT_EQ(RowNames(), std::vector<std::string>{"Glacier"});
+    WriteFile(outdoor_ / "Glacier" / "set.ibl", "[Header]\nName = \"Glacier at noon\"\n" + lights);
+    ClearMessages();
+
+    faults::Arm(faults::Fault::kMemoryBlock, c.blocksBefore);
+    Press(gadget::kReloadPreset);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(GadgetText(gadget::kPresetName), String(c.shownAfter));
+
+    Press(gadget::kClearFilter);
+    ASSERT_EQ(RowNames(), (std::vector<std::string>{"Dunes", "Glacier", "Meadow"}));
+    ClickThumbnail(1);
+    ASSERT_EQ(dialog().CurrentRecord()->lightCount, 2);
+    EXPECT_EQ(dialog().CurrentRecord()->lights[1].lightname, String("Rim"));
+    ClearMessages();
+    Menu(menu::kApplyPreset);
+    EXPECT_TRUE(ShownMessages().empty());
+    ASSERT_TRUE(SceneHasSet());
+    EXPECT_NE(GetActiveDocument()->SearchObject(String("Rim")), nullptr);
+    SetActiveDocument(Document::Alloc());
+    fs::remove_all(outdoor_);
+    fs::remove_all(studio_);
+  }
 }
 
 TEST_F(Commands, ApplyingNeedsASetAndADocumentAndThenClosesTheWindowOnEitherRoad) {

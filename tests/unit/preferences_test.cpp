@@ -159,12 +159,22 @@ TEST_F(Preferences, ACollectionThatFindsNoRoomIsToldAndTheStoredListIsNeverShort
   const fs::path a = MakeCollection("a", {"One"});
   const fs::path b = MakeCollection("b", {"Two"});
   const fs::path c = MakeCollection("c", {"Three"});
+  const std::vector<StoredCollection> stored = {
+      {"A", a.string()}, {"B", b.string()}, {"C", c.string()}};
   HostContainer selected;
   selected.SetInt32(1208, 2);
-  StoreCollections({{"A", a.string()}, {"B", b.string()}, {"C", c.string()}}, selected);
-  const HostContainer before = *Stored();
-  for (const bool saveAll : {false, true}) {
-    SCOPED_TRACE(saveAll ? "a full save at closing" : "a merge at closing");
+  struct Case {
+    const char* what;
+    bool saveAll;
+    bool remember;
+  };
+  const Case cases[] = {{"a merge at closing", false, false},
+                        {"a full save at closing", true, false},
+                        {"a full save with the selection remembered", true, true}};
+  for (const Case& run : cases) {
+    SCOPED_TRACE(run.what);
+    StoreCollections(stored, selected);
+    const HostContainer before = *Stored();
     ClearConsole();
     faults::Arm(faults::Fault::kArrayGrow, 1);  // the second collection
     ASSERT_TRUE(Open());
@@ -179,13 +189,14 @@ TEST_F(Preferences, ACollectionThatFindsNoRoomIsToldAndTheStoredListIsNeverShort
                   "collections are kept as they are: collections added or removed before the "
                   "manager opens again are not saved."}));
 
-    // The person removes one and adds one; neither reaches the store.
+    // The person removes one and adds one; neither reaches the store, nor does the selection.
     Set(gadget::kCollection, "1");
     dialog().RemoveCollection();
     AnswerAddCollection("D", a);
     Menu(menu::kAddCollection);
     ASSERT_EQ(CollectionNames(), (std::vector<std::string>{"A", "D"}));
-    Set(gadget::kSaveAllOnClose, saveAll ? "on" : "off");
+    Set(gadget::kSaveAllOnClose, run.saveAll ? "on" : "off");
+    Set(gadget::kRememberCollection, run.remember ? "on" : "off");
     Set(gadget::kUseSpheres, "on");
     dialog().editorFolder = HostFilename("/opt/edit");
     CloseBox();
@@ -196,12 +207,24 @@ TEST_F(Preferences, ACollectionThatFindsNoRoomIsToldAndTheStoredListIsNeverShort
       EXPECT_EQ(Stored()->Entries().at(key), before.Entries().at(key)) << key;
     }
     EXPECT_EQ(Stored()->GetFilename(1205), HostFilename("/opt/edit"));
-    EXPECT_EQ(Stored()->Contains(1210), saveAll) << "options only with a full save";
+    EXPECT_EQ(Stored()->Contains(1210), run.saveAll) << "options only with a full save";
 
-    Restart();
+    // Opened again in the same run, every stored collection is read, and what the person adds
+    // now is stored.
+    ClearConsole();
     ASSERT_TRUE(Open());
     EXPECT_EQ(CollectionNames(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(dialog().selectedCollection, 2);
+    EXPECT_TRUE(ConsoleTexts().empty());
+    AnswerAddCollection("E", a);
+    Menu(menu::kAddCollection);
+    CloseBox();
+    EXPECT_EQ(Stored()->GetInt32(1207), 4);
+    EXPECT_EQ(Stored()->GetString(1257), String("E"));
+
+    Restart();
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(CollectionNames(), (std::vector<std::string>{"A", "B", "C", "E"}));
     dialog().Close();
   }
 }
