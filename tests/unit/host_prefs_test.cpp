@@ -420,17 +420,16 @@ TEST_F(Prefs, ANumberPastTheRangeOfAFloatIsReadWhereTheFormatPassesOverIt) {
       {head + R"(1, "x": )" + huge + R"(., "plugins": {}})", "it is no JSON"},
       {head + R"(1, "x": )" + huge + R"(.5e+, "plugins": {}})", "it is no JSON"},
   };
-  for (const auto& [file, why] : broken) {
-    SCOPED_TRACE(file);
+  // Each file set aside takes the next free name beside the store.
+  for (const auto& [text, why] : broken) {
+    SCOPED_TRACE(text);
     ForgetPreferences();
     ClearConsole();
-    WriteFile(file_, file);
+    WriteFile(file_, text);
     EXPECT_FALSE(SetPreferencesFile(file_));
     ASSERT_EQ(ConsoleEntries().size(), 1u);
     const std::string said = ConsoleEntries()[0].text.ToUtf8();
     EXPECT_NE(said.find("cannot be read: " + why), std::string::npos) << said;
-    fs::remove_all(dir_.path());
-    fs::create_directories(dir_.path());
   }
 }
 
