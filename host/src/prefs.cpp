@@ -6,21 +6,18 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "host/console.h"
 #include "host/faults.h"
+#include "prefs_json.h"
 #include "safe_io.h"
 
 namespace host {
@@ -36,11 +33,6 @@ const char* const kFormatName = "headless-host preferences";
 constexpr int kFormatVersion = 1;
 /// A preference file larger than this is no preference file.
 constexpr size_t kFileLimit = 64u << 20;
-/// A preference file nests five deep; one that nests deeper than this is no preference file, and
-/// is not built further than this either.
-constexpr size_t kDepthLimit = 64;
-/// An integer of more digits is read, and shown, as its first ones only: it is no Int32 anyway.
-constexpr size_t kIntegerDigitsKept = 40;
 const char* const kAsideSuffix = ".unreadable";
 
 using Stores = std::map<Int32, HostContainer>;
@@ -110,228 +102,6 @@ std::string FileText(const Stores& stores) {
   return root.dump(2) + "\n";
 }
 
-// Whether `text` is an integer as JSON writes it: digits after an optional minus sign.
-bool IsIntegerText(std::string_view text) {
-  if (text.starts_with('-')) text.remove_prefix(1);
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// The bytes of a file as the parser gets them: each integer of more than kIntegerDigitsKept
-// digits ends after its first ones. Any longer integer is no Int32 either, and cut short it can
-// no longer be past the range of a float, which would make the parser call the file broken. A
-// number with a fraction or exponent that is past that range is valid JSON as well, which other
-// readers take as an infinity: it reaches the parser as its first digit alone, and the reader
-// puts the infinity in its place.
-class FileBytes {
- public:
-  explicit FileBytes(std::string_view text) : text_(text) { Arrive(); }
-
-  // An input iterator over the bytes, for nlohmann's parser; a default one is the end.
-  class Iterator {
-   public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    Iterator() = default;
-    explicit Iterator(FileBytes* bytes) : bytes_(bytes) {}
-    reference operator*() const { return bytes_->text_[bytes_->at_]; }
-    Iterator& operator++() {
-      bytes_->Next();
-      return *this;
-    }
-    void operator++(int) { bytes_->Next(); }
-    bool operator==(const Iterator& other) const { return AtEnd() == other.AtEnd(); }
-
-   private:
-    bool AtEnd() const { return bytes_ == nullptr || bytes_->at_ == bytes_->text_.size(); }
-    FileBytes* bytes_ = nullptr;
-  };
-
-  Iterator begin() { return Iterator(this); }
-  Iterator end() { return Iterator(); }
-  /// How many digits the integer read last had when it was cut; 0 when it was not.
-  size_t DigitsOfCutInteger() const { return cutDigits_; }
-  /// The infinity that the number read last stands for; 0 when it is within range.
-  Float Infinity() const { return infinity_; }
-
- private:
-  void Next() {
-    const char c = text_[at_];
-    // A string's bytes are no number, and the parser tells where a string ends the same way.
-    if (escaped_) {
-      escaped_ = false;
-    } else if (inString_ && c == '\\') {
-      escaped_ = true;
-    } else if (c == '"') {
-      inString_ = !inString_;
-    }
-    ++at_;
-    if (at_ == cutFrom_) at_ = cutTo_;
-    Arrive();
-  }
-
-  // At the start of a number, plans where its digits are cut.
-  void Arrive() {
-    if (inString_ || at_ == text_.size() || !StartsNumber(at_)) return;
-    const size_t digitsFrom = text_[at_] == '-' ? at_ + 1 : at_;
-    const size_t digitsTo = DigitsEnd(digitsFrom);
-    const size_t digits = digitsTo - digitsFrom;
-    const size_t numberTo = FractionAndExponentEnd(digitsTo);
-    cutDigits_ = 0;
-    infinity_ = 0.0;
-    if (numberTo == digitsTo && digits > kIntegerDigitsKept) {
-      cutFrom_ = digitsFrom + kIntegerDigitsKept;
-      cutTo_ = digitsTo;
-      cutDigits_ = digits;
-    }
-    // Only a number that JSON allows is cut: what remains of one it does not is still no JSON.
-    const bool leadingZero = digits > 1 && text_[digitsFrom] == '0';
-    if (numberTo > digitsTo && digits > 0 && !leadingZero) {
-      const Float value =
-          std::strtod(std::string(text_.substr(at_, numberTo - at_)).c_str(), nullptr);
-      if (std::isinf(value)) {
-        cutFrom_ = digitsFrom + 1;
-        cutTo_ = numberTo;
-        infinity_ = value;
-      }
-    }
-  }
-
-  size_t DigitsEnd(size_t at) const {
-    while (at < text_.size() && IsDigit(text_[at])) ++at;
-    return at;
-  }
-
-  // Where a number whose integer digits end at `at` ends, its fraction and exponent included;
-  // `at` when what follows is none, or is not as JSON writes them.
-  size_t FractionAndExponentEnd(size_t at) const {
-    size_t end = at;
-    if (end < text_.size() && text_[end] == '.') {
-      const size_t digitsTo = DigitsEnd(end + 1);
-      if (digitsTo == end + 1) return at;
-      end = digitsTo;
-    }
-    if (end < text_.size() && (text_[end] == 'e' || text_[end] == 'E')) {
-      size_t digitsFrom = end + 1;
-      if (digitsFrom < text_.size() && (text_[digitsFrom] == '+' || text_[digitsFrom] == '-')) {
-        ++digitsFrom;
-      }
-      const size_t digitsTo = DigitsEnd(digitsFrom);
-      if (digitsTo == digitsFrom) return at;
-      end = digitsTo;
-    }
-    return end;
-  }
-
-  // A number starts where a sign or digit follows no part of another word.
-  bool StartsNumber(size_t at) const {
-    if (text_[at] != '-' && !IsDigit(text_[at])) return false;
-    if (at == 0) return true;
-    const char before = text_[at - 1];
-    return !IsDigit(before) && !(before >= 'a' && before <= 'z') &&
-           !(before >= 'A' && before <= 'Z') && before != '.' && before != '+' && before != '-';
-  }
-
-  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-  std::string_view text_;
-  size_t at_ = 0;
-  bool inString_ = false;
-  bool escaped_ = false;
-  size_t cutFrom_ = std::string_view::npos;
-  size_t cutTo_ = 0;
-  size_t cutDigits_ = 0;
-  Float infinity_ = 0.0;
-};
-
-// Builds the file's value from the parser's events as nlohmann's own builder does, with two
-// differences: it goes no deeper than kDepthLimit, so that no copy, comparison or destruction of
-// the value can run out of stack, and it keeps an integer past 64 bits as an integer.
-class FileReader final : public nlohmann::json_sax<ReadJson> {
- public:
-  explicit FileReader(const FileBytes& bytes) : bytes_(bytes) {}
-  ReadJson& Root() { return root_; }
-  /// Why the text is no JSON that can be read; empty while it is.
-  const std::string& Why() const { return why_; }
-
-  bool null() override { return Put(nullptr); }
-  bool boolean(bool value) override { return Put(value); }
-  bool number_integer(number_integer_t value) override { return PutNumber(value); }
-  bool number_unsigned(number_unsigned_t value) override { return PutNumber(value); }
-  bool number_float(number_float_t value, const string_t& text) override {
-    if (!IsIntegerText(text)) return Put(value);
-    // The parser hands an integer past 64 bits over as a float. It is kept as the text that
-    // names it, in a binary value: no JSON text makes one, so it is never taken for a float or
-    // a string.
-    std::string named = text;
-    if (const size_t digits = bytes_.DigitsOfCutInteger(); digits != 0) {
-      named += "... (" + std::to_string(digits) + " digits)";
-    }
-    return Put(ReadJson::binary(ReadJson::binary_t::container_type(named.begin(), named.end())));
-  }
-  bool string(string_t& value) override { return Put(std::move(value)); }
-  bool binary(binary_t& value) override { return Put(std::move(value)); }
-  bool start_object(std::size_t) override { return Open(ReadJson::value_t::object); }
-  bool key(string_t& name) override {
-    member_ = &(*open_.back())[name];
-    return true;
-  }
-  bool end_object() override { return Close(); }
-  bool start_array(std::size_t) override { return Open(ReadJson::value_t::array); }
-  bool end_array() override { return Close(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    why_ = "it is no JSON";
-    return false;
-  }
-
- private:
-  // Puts `value` where the text holds it: the whole text, the next element of the open array or
-  // the member of the last key. The answer is where it went.
-  ReadJson* Place(ReadJson&& value) {
-    if (open_.empty()) {
-      root_ = std::move(value);
-      return &root_;
-    }
-    if (open_.back()->is_array()) {
-      return &open_.back()->get_ref<ReadJson::array_t&>().emplace_back(std::move(value));
-    }
-    *member_ = std::move(value);
-    return member_;
-  }
-  bool Put(ReadJson&& value) {
-    Place(std::move(value));
-    return true;
-  }
-  // An integer, or the first digit of a number past the range of a float.
-  template <typename Integer>
-  bool PutNumber(Integer value) {
-    return bytes_.Infinity() != 0.0 ? Put(bytes_.Infinity()) : Put(value);
-  }
-  // An array's elements may move as it grows, but only its last one can be open, and the array
-  // takes no new element before that one is closed.
-  bool Open(ReadJson::value_t type) {
-    if (open_.size() == kDepthLimit) {
-      why_ = "it is nested deeper than " + std::to_string(kDepthLimit) + " levels";
-      return false;
-    }
-    open_.push_back(Place(ReadJson(type)));
-    return true;
-  }
-  bool Close() {
-    open_.pop_back();
-    return true;
-  }
-
-  const FileBytes& bytes_;
-  ReadJson root_;
-  std::vector<ReadJson*> open_;
-  ReadJson* member_ = nullptr;
-  std::string why_;
-};
-
 // Whether `object` has the member `name` and it is `expected`; compared where it is.
 template <typename T>
 bool HasMember(const ReadJson& object, const char* name, const T& expected) {
@@ -396,13 +166,8 @@ bool ReadValue(const ReadJson& stored, HostContainer& container, Int32 key, std:
 // preference file. `notes` gets a line for each value that is read as absent.
 bool ParseFile(const std::string& text, Stores& stores, std::string& why,
                std::vector<std::string>& notes) {
-  FileBytes bytes(text);
-  FileReader reader(bytes);
-  if (!ReadJson::sax_parse(bytes.begin(), bytes.end(), &reader)) {
-    why = reader.Why().empty() ? "it is no JSON" : reader.Why();
-    return false;
-  }
-  const ReadJson& root = reader.Root();
+  ReadJson root;
+  if (!internal::ReadPrefsJson(text, root, why)) return false;
   if (!root.is_object() || !HasMember(root, "format", kFormatName)) {
     why = "it is no preference file";
     return false;

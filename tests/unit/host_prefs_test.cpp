@@ -25,6 +25,7 @@
 #include "host/console.h"
 #include "host/faults.h"
 #include "host/prefs.h"
+#include "prefs_json.h"
 #include "temp_folder.h"
 
 namespace host {
@@ -419,6 +420,16 @@ TEST_F(Prefs, ANumberPastTheRangeOfAFloatIsReadWhereTheFormatPassesOverIt) {
       {head + R"(1, "x": )" + huge + R"(e, "plugins": {}})", "it is no JSON"},
       {head + R"(1, "x": )" + huge + R"(., "plugins": {}})", "it is no JSON"},
       {head + R"(1, "x": )" + huge + R"(.5e+, "plugins": {}})", "it is no JSON"},
+      // A fraction or exponent straight after a number past the range is no part of it.
+      {head + R"(1e400.0, "plugins": {}})", "it is no JSON"},
+      {head + R"(1, "x": 1e400e5, "plugins": {}})", "it is no JSON"},
+      {head + R"(1, "plugins": {"1": {"12": {"int": 9e999.5, "int": 3}}}})", "it is no JSON"},
+      {head + R"(1, "x": 1e400.0, "plugins": {}})", "it is no JSON"},
+      {head + R"(1, "x": -1e400.0, "plugins": {}})", "it is no JSON"},
+      {head + R"(1, "x": )" + huge + R"(.5.5, "plugins": {}})", "it is no JSON"},
+      {head + R"(1, "x": 2.5e999.5e-3, "plugins": {}})", "it is no JSON"},
+      {head + R"(1, "x": 1e400E+5, "plugins": {}})", "it is no JSON"},
+      {head + R"(1, "x": 0.5e400.5, "plugins": {}})", "it is no JSON"},
   };
   // Each file set aside takes the next free name beside the store.
   for (const auto& [text, why] : broken) {
@@ -747,6 +758,42 @@ TEST_F(Prefs, AnIntegerThatIsNoInt32ReadsAsAbsentWithALineNamingItsKey) {
                         outOfRange[i].said + ", which is no Int32; it reads as absent");
   }
   EXPECT_EQ(ReadFile(file_), text) << "the file is read, not put aside";
+}
+
+// Numbers that the parser cannot hold as the file writes them: each is read as its own value,
+// wherever the next one stands.
+TEST(PrefsJson, EachNumberIsReadAsItsOwnValue) {
+  using Json = nlohmann::json;
+  const double inf = std::numeric_limits<double>::infinity();
+  const auto named = [](const std::string& text) {
+    return Json::binary(Json::binary_t::container_type(text.begin(), text.end()));
+  };
+  const auto digits = [](char first, size_t count) { return first + std::string(count - 1, '0'); };
+  const std::string kept40 = digits('1', 40);
+  const std::pair<std::string, Json> cases[] = {
+      {"[5,1e400]", Json::array({5, inf})},
+      {"[1e400,5]", Json::array({inf, 5})},
+      {"[1e400,-1e400]", Json::array({inf, -inf})},
+      {"[-0.5e400,0]", Json::array({-inf, 0})},
+      {"[1e400,[2e400],{\"a\":3e400,\"b\":4}]",
+       Json::array({inf, Json::array({inf}), Json::object({{"a", inf}, {"b", 4}})})},
+      {"[" + digits('1', 45) + "," + digits('2', 60) + "]",
+       Json::array(
+           {named(kept40 + "... (45 digits)"), named("2" + kept40.substr(1) + "... (60 digits)")})},
+      {"[" + digits('1', 45) + ",5]", Json::array({named(kept40 + "... (45 digits)"), 5})},
+      {"[1e400," + digits('1', 30) + "]", Json::array({inf, named(digits('1', 30))})},
+      {"[" + digits('1', 45) + ",1e400,-" + digits('1', 41) + "]",
+       Json::array(
+           {named(kept40 + "... (45 digits)"), inf, named("-" + kept40 + "... (41 digits)")})},
+      {"[\"1e400\",\"" + digits('1', 45) + "\",2.5]", Json::array({"1e400", digits('1', 45), 2.5})},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    Json root;
+    std::string why;
+    ASSERT_TRUE(internal::ReadPrefsJson(text, root, why)) << why;
+    EXPECT_EQ(root, expected);
+  }
 }
 
 }  // namespace
