@@ -299,24 +299,31 @@ bool ParseSections(std::string_view marker, Int32& count, std::unique_ptr<Entry[
 
 }  // namespace
 
+std::unique_ptr<BaseFile> SIBLDialog::NewIblReader() {
+  std::unique_ptr<BaseFile> reader = BaseFile::Alloc();
+  if (!reader) SiblDiagnostic("Failed to allocate BaseFile object.");
+  return reader;
+}
+
 Int64 SIBLDialog::ReadIblFile(const HostFilename& folder, const HostFilename& file, Int32 row,
                               char* buffer) {
-  std::unique_ptr<BaseFile> reader = BaseFile::Alloc();
-  if (!reader) {
-    SiblDiagnostic("Failed to allocate BaseFile object.");
-    return 0;
-  }
+  const std::unique_ptr<BaseFile> reader = NewIblReader();
+  return reader ? ReadIblFile(*reader, folder, file, row, buffer) : 0;
+}
+
+Int64 SIBLDialog::ReadIblFile(BaseFile& reader, const HostFilename& folder,
+                              const HostFilename& file, Int32 row, char* buffer) {
   PresetRecord& preset = g_presets[row];
-  if (!reader->Open(folder + file, FileOpen::kRead, FileDialog::kAny, ByteOrder::kMotorola,
-                    kIblFileType, kIblFileCreator)) {
+  if (!reader.Open(folder + file, FileOpen::kRead, FileDialog::kAny, ByteOrder::kMotorola,
+                   kIblFileType, kIblFileCreator)) {
     preset.lightsmithCount = 0;
     preset.lightCount = 0;
     preset.descriptionRead = false;
     return 0;
   }
-  const Int64 count = reader->ReadBytes(buffer, kIblReadLimit, true);
-  const bool cut = count >= kIblReadLimit && reader->GetLength() > count;
-  reader->Close();
+  const Int64 count = reader.ReadBytes(buffer, kIblReadLimit, true);
+  const bool cut = count >= kIblReadLimit && reader.GetLength() > count;
+  reader.Close();
   const DescriptionText text(buffer, std::max<Int64>(count, 0), cut);
 
   // Where the first marker line of each kind begins: a section pass has nothing to store

@@ -428,7 +428,10 @@ SIBLDialog::ReloadResult SIBLDialog::ReloadCurrentPreset() {
   if (CurrentSet(*this) == nullptr) return ReloadResult::kNotRead;
   // The same buffer size as the collection scan, so that a reload reads what the scan read.
   std::unique_ptr<char[]> buffer = NewBlock<char>(kIblReadLimit);
-  if (!buffer) {
+  // The file object is made before the record is reset: without it nothing can be read, and the
+  // set stays as it was, here and in the full list.
+  const std::unique_ptr<BaseFile> reader = buffer ? NewIblReader() : nullptr;
+  if (!reader) {
     ShowPresetDetails(currentPreset);
     return ReloadResult::kNoMemoryToRead;
   }
@@ -440,7 +443,7 @@ SIBLDialog::ReloadResult SIBLDialog::ReloadCurrentPreset() {
   preset.lightsmithCount = 0;
   const HostFilename folder = preset.folder;
   const HostFilename file = preset.iblFile;
-  const bool read = ReadIblFile(folder, file, currentPreset, buffer.get()) > 0;
+  const bool read = ReadIblFile(*reader, folder, file, currentPreset, buffer.get()) > 0;
   buffer.reset();
   // A read that found bytes and still counts as not read lost the set's lights or cards.
   ReloadResult result = !read                     ? ReloadResult::kNotRead

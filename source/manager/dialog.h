@@ -61,8 +61,8 @@ class SIBLDialog : public GeDialog {
   /// Reloads the sets after selectedCollection changed, and shows the first.
   void OnCollectionChanged();
   /// What reading the current set's description file again came to. Memory can cut a reload
-  /// short at three points: before the read, inside it (the set's lights or cards), and in the
-  /// copy for the full list while the filter is on.
+  /// short at three points: before the read (its buffer or file object), inside it (the set's
+  /// lights or cards), and in the copy for the full list while the filter is on.
   enum class ReloadResult {
     kRead,
     kNotRead,
@@ -94,6 +94,12 @@ class SIBLDialog : public GeDialog {
   /// Reads `file` in `folder` into g_presets[row], using `buffer` of at least kIblReadLimit
   /// bytes. Answers the bytes read and parsed; 0 when nothing was.
   Int64 ReadIblFile(const HostFilename& folder, const HostFilename& file, Int32 row, char* buffer);
+  /// The same with a file object that the caller made (NewIblReader).
+  Int64 ReadIblFile(BaseFile& reader, const HostFilename& folder, const HostFilename& file,
+                    Int32 row, char* buffer);
+  /// A file object to read a description file with; null, after the console's diagnostic, when
+  /// the host cannot make one.
+  static std::unique_ptr<BaseFile> NewIblReader();
   /// The section passes; false when the record's entry array could not be made.
   static bool ParseLightsmithSections(Int64 count, Int32 row, const char* buffer);
   static bool ParseLightSections(Int64 count, Int32 row, const char* buffer);

@@ -352,8 +352,11 @@ TEST_F(Commands, AReloadThatCannotReadSaysSoAndLeavesARecordThatClaimsNothingItL
     const char* message;
   };
   const Case cases[] = {
-      {"no file object: the record was reset", faults::Fault::kBaseFileAlloc, 0,
+      {"no file: the record was reset", faults::Fault::kFileOpen, 0,
        "Lumivane failed to reload the preset file. Has it been moved to another location?"},
+      {"no file object: the record is untouched", faults::Fault::kBaseFileAlloc, 2,
+       "Lumivane: there was not enough memory to reload the preset file, so the preset is left "
+       "as it was."},
       {"no read buffer: the record is untouched", faults::Fault::kMemoryBlock, 2,
        "Lumivane: there was not enough memory to reload the preset file, so the preset is left "
        "as it was."},
@@ -388,18 +391,21 @@ TEST_F(Commands, AReloadThatCannotReadSaysSoAndLeavesARecordThatClaimsNothingItL
 TEST_F(Commands, AReloadWhileFilteringThatMemoryCutsShortIsToldAndTheFullListKeepsTheSet) {
   struct Case {
     const char* what;
-    int blocksBefore;  // memory blocks the reload takes before the one refused
+    faults::Fault fault;
+    int passedBefore;  // calls of the fault's kind that the reload makes before the one refused
     const char* shownAfter;
     const char* message;
   };
+  const char* const kNoMemoryToReload =
+      "Lumivane: there was not enough memory to reload the preset file, so the preset is left as "
+      "it was.";
   const Case cases[] = {
-      {"no read buffer", 0, "Glacier",
-       "Lumivane: there was not enough memory to reload the preset file, so the preset is left "
-       "as it was."},
-      {"no room for the lights read", 1, "Glacier at noon",
+      {"no read buffer", faults::Fault::kMemoryBlock, 0, "Glacier", kNoMemoryToReload},
+      {"no file object", faults::Fault::kBaseFileAlloc, 0, "Glacier", kNoMemoryToReload},
+      {"no room for the lights read", faults::Fault::kMemoryBlock, 1, "Glacier at noon",
        "Lumivane: there was not enough memory to reload the lights and Lightsmith cards of the "
        "preset, so it cannot be applied until it is reloaded."},
-      {"no room for the full list's copy", 2, "Glacier at noon",
+      {"no room for the full list's copy", faults::Fault::kMemoryBlock, 2, "Glacier at noon",
        "Lumivane: there was not enough memory to keep the reloaded preset for the full list, so "
        "when the filter is cleared the preset comes back as it was before the reload."},
   };
@@ -416,7 +422,7 @@ TEST_F(Commands, AReloadWhileFilteringThatMemoryCutsShortIsToldAndTheFullListKee
     WriteFile(outdoor_ / "Glacier" / "set.ibl", "[Header]\nName = \"Glacier at noon\"\n" + lights);
     ClearMessages();
 
-    faults::Arm(faults::Fault::kMemoryBlock, c.blocksBefore);
+    faults::Arm(c.fault, c.passedBefore);
     Press(gadget::kReloadPreset);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
     EXPECT_EQ(GadgetText(gadget::kPresetName), String(c.shownAfter));
